@@ -1,0 +1,43 @@
+# Helpers that keep the build description short: every engine or game module is
+# one folder compiled into one static library; adding a .cpp file to the folder
+# is all it takes to build it.
+
+add_library(rv_warnings INTERFACE)
+target_compile_options(rv_warnings INTERFACE -Wall -Wextra -Wpedantic)
+if(RV_WERROR)
+  target_compile_options(rv_warnings INTERFACE -Werror)
+endif()
+if(RV_SANITIZE)
+  target_compile_options(rv_warnings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(rv_warnings INTERFACE -fsanitize=address,undefined)
+endif()
+
+# rv_module(<target> <folder> [DEPS <targets...>])
+function(rv_module target folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  if(NOT sources)
+    # A module that is all headers (or not written yet) still carries its
+    # include path and dependencies.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE rv_warnings)
+endfunction()
+
+# rv_test_area(<name> DEPS <targets...>): one test binary per area, built from tests/<name>/*.cpp
+function(rv_test_area name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(test_${name} ${sources})
+  target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} rv_test_support GTest::gtest_main GTest::gmock rv_warnings)
+  target_compile_definitions(test_${name} PRIVATE RV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" RV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+endfunction()

@@ -1,0 +1,80 @@
+#include "engine/core/log.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace eng {
+
+namespace {
+
+void printToStderr(const LogRecord& record) {
+    std::fprintf(stderr, "[%.*s] %s: %s\n", static_cast<int>(toString(record.level).size()),
+                 toString(record.level).data(), record.category.c_str(), record.message.c_str());
+}
+
+struct LogState {
+    LogSink sink = printToStderr;
+    LogLevel minimum = LogLevel::Info;
+};
+
+LogState& state() {
+    static LogState instance;
+    return instance;
+}
+
+}  // namespace
+
+std::string_view toString(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "debug";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+
+namespace log {
+
+void write(LogLevel level, std::string_view category, std::string_view message) {
+    auto& s = state();
+    if (level < s.minimum || !s.sink) return;
+    s.sink(LogRecord{level, std::string(category), std::string(message)});
+}
+
+void setMinimumLevel(LogLevel level) { state().minimum = level; }
+LogLevel minimumLevel() { return state().minimum; }
+
+LogSink setSink(LogSink sink) { return std::exchange(state().sink, std::move(sink)); }
+
+}  // namespace log
+
+LogCapture::LogCapture() : previousLevel_(log::minimumLevel()) {
+    previous_ = log::setSink([this](const LogRecord& r) { records_.push_back(r); });
+    log::setMinimumLevel(LogLevel::Debug);
+}
+
+LogCapture::~LogCapture() {
+    log::setSink(std::move(previous_));
+    log::setMinimumLevel(previousLevel_);
+}
+
+bool LogCapture::contains(std::string_view fragment) const {
+    for (const auto& r : records_)
+        if (r.message.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+bool LogCapture::contains(LogLevel level, std::string_view fragment) const {
+    for (const auto& r : records_)
+        if (r.level == level && r.message.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+std::size_t LogCapture::count(LogLevel level) const {
+    std::size_t n = 0;
+    for (const auto& r : records_) n += r.level == level ? 1 : 0;
+    return n;
+}
+
+}  // namespace eng
