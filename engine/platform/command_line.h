@@ -1,0 +1,32 @@
+#pragma once
+// The game's command line: how a person, a script or a test starts it.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct LaunchOptions {
+    bool help = false;
+    std::string language;      // empty: take the system locale
+    std::string dataDir;       // empty: the platform's data folder
+    bool offline = false;      // treat the internet as unreachable
+    bool fullscreen = false;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    int frames = -1;           // > 0: run that many frames, then quit
+    std::string screenshot;    // write the last frame as PNG here
+    std::string script;        // scripted touches to play back
+    bool headless = false;     // no window, no audio device
+};
+
+struct LaunchParseResult {
+    LaunchOptions options;
+    std::string error;  // empty when the command line was understood
+    bool ok() const { return error.empty(); }
+};
+
+LaunchParseResult parseLaunchOptions(const std::vector<std::string>& args);
+std::string launchUsage(const std::string& program);
+
+}  // namespace eng

@@ -1,0 +1,25 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/command_line.h"
+
+using eng::parseLaunchOptions;
+
+TEST(LaunchOptions, ReadsEveryOption) {
+    auto r = parseLaunchOptions({"--language", "French", "--data-dir", "/tmp/x", "--offline", "--window", "800x600",
+                                 "--frames", "30", "--screenshot", "a.png", "--script", "s.txt"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.language, "French");
+    EXPECT_EQ(r.options.dataDir, "/tmp/x");
+    EXPECT_TRUE(r.options.offline);
+    EXPECT_EQ(r.options.windowWidth, 800);
+    EXPECT_EQ(r.options.windowHeight, 600);
+    EXPECT_EQ(r.options.frames, 30);
+    EXPECT_EQ(r.options.screenshot, "a.png");
+    EXPECT_EQ(r.options.script, "s.txt");
+}
+
+TEST(LaunchOptions, RejectsWhatItCannotUse) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--window", "800"}, {"--window", "0x600"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--language"}, {"--bogus"}};
+    for (const auto& args : bad) EXPECT_FALSE(parseLaunchOptions(args).ok()) << args[0];
+}
