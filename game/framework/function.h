@@ -1,0 +1,105 @@
+#pragma once
+// Callback values: one method bound to one receiver (or a free function), or
+// empty. Two callbacks are equal when they name the same method on the same
+// receiver, however separately they were made, so an owner can remove "its"
+// callback by building it again. Calling an empty callback does nothing.
+//
+//   Function<> onBack(this, &GameFlow::OnBack);
+//   Function<CulturalRelic*> onPick(this, &LevelScreen::OnSelectLevel);
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+namespace rv {
+
+template <class... Args>
+class Function {
+public:
+    Function() = default;
+    Function(std::nullptr_t) {}
+
+    template <class Receiver>
+    Function(Receiver* receiver, void (Receiver::*method)(Args...)) {
+        if (receiver == nullptr || method == nullptr) return;
+        bind(receiver, method, &invokeMethod<Receiver, decltype(method)>);
+    }
+
+    template <class Receiver>
+    Function(const Receiver* receiver, void (Receiver::*method)(Args...) const) {
+        if (receiver == nullptr || method == nullptr) return;
+        bind(const_cast<Receiver*>(receiver), method, &invokeMethod<const Receiver, decltype(method)>);
+    }
+
+    Function(void (*function)(Args...)) {
+        if (function == nullptr) return;
+        bind(nullptr, function, &invokeFree);
+    }
+
+    // A callable that is not a method (a lambda); copies of the result are
+    // equal to each other and to nothing else.
+    template <class Callable>
+    static Function Of(Callable callable) {
+        Function f;
+        auto stored = std::make_shared<Callable>(std::move(callable));
+        f._receiver = stored.get();
+        f._keepAlive = std::move(stored);
+        f._invoke = &invokeCallable<Callable>;
+        return f;
+    }
+
+    explicit operator bool() const { return _invoke != nullptr; }
+    bool IsEmpty() const { return _invoke == nullptr; }
+
+    void operator()(Args... args) const {
+        if (_invoke != nullptr) _invoke(*this, std::forward<Args>(args)...);
+    }
+
+    friend bool operator==(const Function& a, const Function& b) {
+        return a._invoke == b._invoke && a._receiver == b._receiver &&
+               std::memcmp(a._method, b._method, sizeof a._method) == 0;
+    }
+
+private:
+    // Large enough for a pointer to a member function under the ABIs we build for.
+    static constexpr std::size_t kMethodSize = 2 * sizeof(void*);
+    using Invoker = void (*)(const Function&, Args...);
+
+    template <class Pointer>
+    void bind(void* receiver, Pointer pointer, Invoker invoke) {
+        static_assert(sizeof(Pointer) <= kMethodSize, "method pointer does not fit");
+        _receiver = receiver;
+        std::memcpy(_method, &pointer, sizeof pointer);
+        _invoke = invoke;
+    }
+
+    template <class Pointer>
+    Pointer storedPointer() const {
+        Pointer pointer;
+        std::memcpy(&pointer, _method, sizeof pointer);
+        return pointer;
+    }
+
+    template <class Receiver, class Method>
+    static void invokeMethod(const Function& self, Args... args) {
+        auto* receiver = static_cast<Receiver*>(self._receiver);
+        (receiver->*self.storedPointer<Method>())(std::forward<Args>(args)...);
+    }
+
+    static void invokeFree(const Function& self, Args... args) {
+        self.storedPointer<void (*)(Args...)>()(std::forward<Args>(args)...);
+    }
+
+    template <class Callable>
+    static void invokeCallable(const Function& self, Args... args) {
+        (*static_cast<Callable*>(self._receiver))(std::forward<Args>(args)...);
+    }
+
+    void* _receiver = nullptr;
+    alignas(void*) unsigned char _method[kMethodSize] = {};
+    Invoker _invoke = nullptr;
+    std::shared_ptr<void> _keepAlive;
+};
+
+}  // namespace rv

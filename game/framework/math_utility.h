@@ -1,0 +1,29 @@
+#pragma once
+// Small numeric helpers whose exact rules the game depends on.
+#include "engine/math/vec.h"
+
+namespace rv {
+
+class MathUtility {
+public:
+    // Distance from `c` to the segment from `a` to `b`.
+    static float DistanceLine(eng::Vec3 a, eng::Vec3 b, eng::Vec3 c);
+
+    // `a` when a < b, otherwise a − ⌊a/b⌋·b.
+    static float fmod(float a, float b);
+
+    // Max keeps the first of two equal values, Min the second; the longer
+    // forms fold from the right.
+    static constexpr float Max(float a, float b) { return a >= b ? a : b; }
+    static constexpr float Min(float a, float b) { return a < b ? a : b; }
+    template <class... Rest>
+    static constexpr float Max(float a, float b, Rest... rest) requires(sizeof...(Rest) <= 6) {
+        return Max(a, Max(b, static_cast<float>(rest)...));
+    }
+    template <class... Rest>
+    static constexpr float Min(float a, float b, Rest... rest) requires(sizeof...(Rest) <= 6) {
+        return Min(a, Min(b, static_cast<float>(rest)...));
+    }
+};
+
+}  // namespace rv
