@@ -1,0 +1,52 @@
+#pragma once
+// A clip of PCM audio: mono or stereo, float or 16-bit integer samples,
+// interleaved, at its own sample rate. Clips are immutable once made and are
+// shared between the sources that play them.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+enum class SampleFormat { Float32, Int16 };
+
+class AudioClip {
+public:
+    AudioClip() = default;
+
+    // Invalid input (channel count other than 1 or 2, a sample rate that is
+    // not positive, a sample count that is not a whole number of frames) is
+    // logged and gives an empty clip with the given name.
+    static AudioClip fromFloat(std::string name, int sampleRate, int channels, std::vector<float> interleaved);
+    static AudioClip fromInt16(std::string name, int sampleRate, int channels, std::vector<std::int16_t> interleaved);
+
+    const std::string& name() const { return name_; }
+    int sampleRate() const { return sampleRate_; }
+    int channels() const { return channels_; }
+    SampleFormat format() const { return format_; }
+    std::size_t frameCount() const { return frames_; }
+    bool empty() const { return frames_ == 0; }
+    // Length in seconds.
+    double length() const { return sampleRate_ > 0 ? static_cast<double>(frames_) / sampleRate_ : 0.0; }
+
+    // Sample of one channel in [-1, 1]; a mono clip answers the same for both channels.
+    float sample(std::size_t frame, int channel) const;
+
+    std::span<const float> floatSamples() const { return floats_; }
+    std::span<const std::int16_t> int16Samples() const { return ints_; }
+
+private:
+    static bool validate(const std::string& name, int sampleRate, int channels, std::size_t samples);
+
+    std::string name_;
+    int sampleRate_ = 0;
+    int channels_ = 1;
+    SampleFormat format_ = SampleFormat::Float32;
+    std::size_t frames_ = 0;
+    std::vector<float> floats_;
+    std::vector<std::int16_t> ints_;
+};
+
+}  // namespace eng

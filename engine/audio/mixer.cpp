@@ -1,0 +1,434 @@
+#include "engine/audio/mixer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/spsc_queue.h"
+#include "engine/core/log.h"
+
+namespace eng {
+namespace detail {
+
+namespace {
+
+// Volume changes and stops ramp over a few milliseconds so they do not click.
+constexpr int kRampFrames = 128;
+constexpr std::uint32_t kEpochMask = 0x7FFFFFFFu;
+
+struct Command {
+    enum class Kind : std::uint8_t { SetClip, Play, Stop, SetVolume, SetLoop, Release, SetMaster };
+    Kind kind = Kind::Play;
+    std::uint32_t slot = 0;
+    std::uint32_t epoch = 0;
+    float value = 0.0f;
+    const AudioClip* clip = nullptr;
+    std::uint64_t seq = 0;
+};
+
+// Published voice state: bits 63..33 epoch, bit 32 playing, bits 31..0 position in clip frames.
+constexpr std::uint64_t packState(std::uint32_t epoch, bool playing, std::uint32_t position) {
+    return (static_cast<std::uint64_t>(((epoch & kEpochMask) << 1) | (playing ? 1u : 0u)) << 32) | position;
+}
+constexpr std::uint32_t stateEpoch(std::uint64_t s) { return static_cast<std::uint32_t>(s >> 33); }
+constexpr bool statePlaying(std::uint64_t s) { return ((s >> 32) & 1u) != 0; }
+constexpr std::uint32_t statePosition(std::uint64_t s) { return static_cast<std::uint32_t>(s); }
+
+// What the drain side knows about one voice.
+struct VoiceState {
+    const AudioClip* clip = nullptr;
+    double position = 0.0;
+    double step = 1.0;
+    float volume = 1.0f;
+    float gain = 1.0f;
+    float target = 1.0f;
+    int rampLeft = 0;
+    std::uint32_t epoch = 0;
+    bool loop = false;
+    bool playing = false;   // as reported to the main thread
+    bool sounding = false;  // still producing output (includes the stop ramp)
+    bool dirty = false;
+};
+
+// What the main thread knows about one voice.
+struct VoiceControl {
+    std::shared_ptr<const AudioClip> clip;
+    float volume = 1.0f;
+    bool loop = false;
+    bool expectPlaying = false;
+    std::uint32_t epoch = 0;
+    bool inUse = false;
+};
+
+template <typename Sample>
+float toFloat(Sample s) {
+    if constexpr (std::is_same_v<Sample, std::int16_t>) return static_cast<float>(s) * (1.0f / 32768.0f);
+    else return s;
+}
+
+}  // namespace
+
+class MixerCore {
+public:
+    explicit MixerCore(const MixerConfig& config)
+        : sampleRate_(config.sampleRate > 0 ? config.sampleRate : 44100),
+          queue_(std::max<std::size_t>(config.commandCapacity, 16)),
+          controls_(config.voiceCount),
+          voices_(config.voiceCount),
+          published_(config.voiceCount) {
+        freeSlots_.reserve(config.voiceCount);
+        for (std::size_t i = config.voiceCount; i-- > 0;) freeSlots_.push_back(static_cast<std::uint32_t>(i));
+    }
+
+    int sampleRate() const { return sampleRate_; }
+    std::size_t voiceCount() const { return controls_.size(); }
+
+    // ---- main thread ----
+
+    bool acquire(std::uint32_t& slot) {
+        collect();
+        if (freeSlots_.empty()) return false;
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        VoiceControl& c = controls_[slot];
+        c = VoiceControl{};
+        c.inUse = true;
+        // Start from a fresh epoch so stale published states of the previous owner never match.
+        c.epoch = nextEpoch_++ & kEpochMask;
+        return true;
+    }
+
+    std::size_t freeCount() {
+        collect();
+        return freeSlots_.size();
+    }
+
+    VoiceControl& control(std::uint32_t slot) { return controls_[slot]; }
+    const VoiceControl& control(std::uint32_t slot) const { return controls_[slot]; }
+    std::uint64_t published(std::uint32_t slot) const { return published_[slot].load(std::memory_order_acquire); }
+
+    std::uint64_t send(Command command) {
+        command.seq = nextSeq_++;
+        flushOverflow();
+        if (!overflow_.empty() || !queue_.push(command)) overflow_.push_back(command);
+        collect();
+        return command.seq;
+    }
+
+    std::uint32_t bumpEpoch(std::uint32_t slot) {
+        VoiceControl& c = controls_[slot];
+        c.epoch = nextEpoch_++ & kEpochMask;
+        return c.epoch;
+    }
+
+    // The drain side may still read the clip until the command with `seq` is applied.
+    void retire(std::uint64_t seq, std::shared_ptr<const AudioClip> clip) {
+        if (clip) retired_.emplace_back(seq, std::move(clip));
+    }
+
+    void releaseSlot(std::uint32_t slot) {
+        VoiceControl& c = controls_[slot];
+        const std::uint64_t seq = send({Command::Kind::Release, slot, 0, 0.0f, nullptr, 0});
+        retire(seq, std::move(c.clip));
+        c = VoiceControl{};
+        pendingFree_.emplace_back(seq, slot);
+        collect();
+    }
+
+    void update() { collect(); }
+
+    float masterVolume() const { return masterMain_; }
+    void setMasterVolume(float volume) {
+        masterMain_ = std::clamp(volume, 0.0f, 1.0f);
+        send({Command::Kind::SetMaster, 0, 0, masterMain_, nullptr, 0});
+    }
+
+    // ---- drain side ----
+
+    void render(float* out, std::size_t frames) noexcept {
+        applyCommands();
+        std::fill(out, out + frames * 2, 0.0f);
+        for (std::size_t i = 0; i < voices_.size(); ++i) {
+            VoiceState& v = voices_[i];
+            if (v.sounding) mixVoice(v, out, frames);
+            if (v.dirty || v.playing) {
+                const auto position = static_cast<std::uint32_t>(v.playing ? v.position : 0.0);
+                published_[i].store(packState(v.epoch, v.playing, position), std::memory_order_release);
+                v.dirty = false;
+            }
+        }
+        for (std::size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i] * masterAudio_, -1.0f, 1.0f);
+    }
+
+private:
+    void flushOverflow() {
+        while (!overflow_.empty() && queue_.push(overflow_.front())) overflow_.pop_front();
+    }
+
+    void collect() {
+        flushOverflow();
+        const std::uint64_t done = processedSeq_.load(std::memory_order_acquire);
+        std::erase_if(retired_, [done](const auto& r) { return r.first <= done; });
+        std::erase_if(pendingFree_, [&](const auto& p) {
+            if (p.first > done) return false;
+            freeSlots_.push_back(p.second);
+            return true;
+        });
+    }
+
+    void applyCommands() noexcept {
+        Command c;
+        std::uint64_t last = 0;
+        while (queue_.pop(c)) {
+            apply(c);
+            last = c.seq;
+        }
+        if (last != 0) processedSeq_.store(last, std::memory_order_release);
+    }
+
+    void apply(const Command& c) noexcept {
+        if (c.kind == Command::Kind::SetMaster) {
+            masterAudio_ = c.value;
+            return;
+        }
+        VoiceState& v = voices_[c.slot];
+        switch (c.kind) {
+        case Command::Kind::SetClip:
+            v.clip = c.clip;
+            v.step = c.clip ? static_cast<double>(c.clip->sampleRate()) / sampleRate_ : 1.0;
+            halt(v, c.epoch);
+            break;
+        case Command::Kind::Play:
+            v.epoch = c.epoch;
+            v.dirty = true;
+            if (!v.clip || v.clip->empty()) {
+                v.playing = v.sounding = false;
+                break;
+            }
+            v.position = 0.0;
+            v.playing = v.sounding = true;
+            v.gain = v.target = v.volume;
+            v.rampLeft = 0;
+            break;
+        case Command::Kind::Stop:
+            v.epoch = c.epoch;
+            v.dirty = true;
+            v.playing = false;
+            if (v.sounding) {
+                v.target = 0.0f;
+                v.rampLeft = kRampFrames;
+            }
+            break;
+        case Command::Kind::SetVolume:
+            v.volume = c.value;
+            if (v.playing) {
+                v.target = c.value;
+                v.rampLeft = kRampFrames;
+            } else if (!v.sounding) {
+                v.gain = v.target = c.value;
+            }
+            break;
+        case Command::Kind::SetLoop: v.loop = c.value != 0.0f; break;
+        case Command::Kind::Release:
+            v = VoiceState{};
+            v.dirty = true;
+            break;
+        case Command::Kind::SetMaster: break;
+        }
+    }
+
+    static void halt(VoiceState& v, std::uint32_t epoch) {
+        v.epoch = epoch;
+        v.playing = v.sounding = false;
+        v.position = 0.0;
+        v.dirty = true;
+    }
+
+    void mixVoice(VoiceState& v, float* out, std::size_t frames) noexcept {
+        const AudioClip& clip = *v.clip;
+        const bool stereo = clip.channels() == 2;
+        if (clip.format() == SampleFormat::Float32) {
+            if (stereo) mixSamples<float, 2>(v, clip.floatSamples().data(), out, frames);
+            else mixSamples<float, 1>(v, clip.floatSamples().data(), out, frames);
+        } else {
+            if (stereo) mixSamples<std::int16_t, 2>(v, clip.int16Samples().data(), out, frames);
+            else mixSamples<std::int16_t, 1>(v, clip.int16Samples().data(), out, frames);
+        }
+    }
+
+    template <typename Sample, int Channels>
+    void mixSamples(VoiceState& v, const Sample* data, float* out, std::size_t frames) noexcept {
+        const std::size_t clipFrames = v.clip->frameCount();
+        const auto end = static_cast<double>(clipFrames);
+        for (std::size_t f = 0; f < frames; ++f) {
+            const auto index = static_cast<std::size_t>(v.position);
+            const auto frac = static_cast<float>(v.position - static_cast<double>(index));
+            std::size_t next = index + 1;
+            if (next >= clipFrames) next = v.loop ? 0 : index;
+            if (v.rampLeft > 0) {
+                v.gain += (v.target - v.gain) / static_cast<float>(v.rampLeft);
+                --v.rampLeft;
+            }
+            for (int ch = 0; ch < 2; ++ch) {
+                const int src = Channels == 2 ? ch : 0;
+                const float a = toFloat(data[index * Channels + src]);
+                const float b = toFloat(data[next * Channels + src]);
+                out[f * 2 + ch] += (a + (b - a) * frac) * v.gain;
+            }
+            if (!v.playing && v.rampLeft == 0) {  // the stop ramp has faded out
+                v.sounding = false;
+                return;
+            }
+            v.position += v.step;
+            if (v.position >= end) {
+                if (v.loop) {
+                    while (v.position >= end) v.position -= end;
+                } else {
+                    v.playing = v.sounding = false;
+                    v.position = 0.0;
+                    v.dirty = true;
+                    return;
+                }
+            }
+        }
+    }
+
+    // Shared
+    const int sampleRate_;
+    SpscQueue<Command> queue_;
+    std::atomic<std::uint64_t> processedSeq_{0};
+
+    // Main thread
+    std::vector<VoiceControl> controls_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> pendingFree_;
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<const AudioClip>>> retired_;
+    std::deque<Command> overflow_;
+    std::uint64_t nextSeq_ = 1;
+    std::uint32_t nextEpoch_ = 1;
+    float masterMain_ = 1.0f;
+
+    // Drain side
+    std::vector<VoiceState> voices_;
+    std::vector<std::atomic<std::uint64_t>> published_;
+    float masterAudio_ = 1.0f;
+};
+
+}  // namespace detail
+
+using detail::Command;
+
+// ---- Voice ----
+
+Voice::Voice(std::shared_ptr<detail::MixerCore> core, std::uint32_t slot) : core_(std::move(core)), slot_(slot) {}
+
+Voice::~Voice() { release(); }
+
+Voice::Voice(Voice&& other) noexcept : core_(std::move(other.core_)), slot_(other.slot_) {}
+
+Voice& Voice::operator=(Voice&& other) noexcept {
+    if (this != &other) {
+        release();
+        core_ = std::move(other.core_);
+        slot_ = other.slot_;
+    }
+    return *this;
+}
+
+void Voice::release() {
+    if (!core_) return;
+    core_->releaseSlot(slot_);
+    core_.reset();
+}
+
+void Voice::setClip(std::shared_ptr<const AudioClip> clip) {
+    if (!core_) return;
+    auto& c = core_->control(slot_);
+    const std::uint32_t epoch = core_->bumpEpoch(slot_);
+    c.expectPlaying = false;
+    const std::uint64_t seq = core_->send({Command::Kind::SetClip, slot_, epoch, 0.0f, clip.get(), 0});
+    core_->retire(seq, std::exchange(c.clip, std::move(clip)));
+}
+
+std::shared_ptr<const AudioClip> Voice::clip() const { return core_ ? core_->control(slot_).clip : nullptr; }
+
+void Voice::play() {
+    if (!core_) return;
+    auto& c = core_->control(slot_);
+    const std::uint32_t epoch = core_->bumpEpoch(slot_);
+    c.expectPlaying = c.clip && !c.clip->empty();
+    core_->send({Command::Kind::Play, slot_, epoch, 0.0f, nullptr, 0});
+}
+
+void Voice::stop() {
+    if (!core_) return;
+    auto& c = core_->control(slot_);
+    const std::uint32_t epoch = core_->bumpEpoch(slot_);
+    c.expectPlaying = false;
+    core_->send({Command::Kind::Stop, slot_, epoch, 0.0f, nullptr, 0});
+}
+
+bool Voice::isPlaying() const {
+    if (!core_) return false;
+    const auto& c = core_->control(slot_);
+    const std::uint64_t s = core_->published(slot_);
+    return detail::stateEpoch(s) == c.epoch ? detail::statePlaying(s) : c.expectPlaying;
+}
+
+double Voice::time() const {
+    if (!core_) return 0.0;
+    const auto& c = core_->control(slot_);
+    const std::uint64_t s = core_->published(slot_);
+    if (detail::stateEpoch(s) != c.epoch || !detail::statePlaying(s) || !c.clip) return 0.0;
+    return static_cast<double>(detail::statePosition(s)) / c.clip->sampleRate();
+}
+
+void Voice::setVolume(float volume) {
+    if (!core_) return;
+    auto& c = core_->control(slot_);
+    c.volume = std::clamp(volume, 0.0f, 1.0f);
+    core_->send({Command::Kind::SetVolume, slot_, 0, c.volume, nullptr, 0});
+}
+
+float Voice::volume() const { return core_ ? core_->control(slot_).volume : 0.0f; }
+
+void Voice::setLoop(bool loop) {
+    if (!core_) return;
+    core_->control(slot_).loop = loop;
+    core_->send({Command::Kind::SetLoop, slot_, 0, loop ? 1.0f : 0.0f, nullptr, 0});
+}
+
+bool Voice::loop() const { return core_ && core_->control(slot_).loop; }
+
+// ---- Mixer ----
+
+Mixer::Mixer(MixerConfig config) : core_(std::make_shared<detail::MixerCore>(config)) {}
+
+Mixer::~Mixer() = default;
+
+int Mixer::sampleRate() const { return core_->sampleRate(); }
+
+std::size_t Mixer::voiceCount() const { return core_->voiceCount(); }
+
+Voice Mixer::createVoice() {
+    std::uint32_t slot = 0;
+    if (!core_->acquire(slot)) {
+        log::warning("audio", "all " + std::to_string(core_->voiceCount()) + " mixer voices are in use; the sound stays silent");
+        return {};
+    }
+    return Voice(core_, slot);
+}
+
+std::size_t Mixer::freeVoiceCount() const { return core_->freeCount(); }
+
+void Mixer::setMasterVolume(float volume) { core_->setMasterVolume(volume); }
+
+float Mixer::masterVolume() const { return core_->masterVolume(); }
+
+void Mixer::update() { core_->update(); }
+
+void Mixer::render(float* stereoOut, std::size_t frames) noexcept { core_->render(stereoOut, frames); }
+
+}  // namespace eng
