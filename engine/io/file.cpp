@@ -1,0 +1,160 @@
+#include "engine/io/file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+namespace {
+
+
+// Closes the descriptor when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() { reset(); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now and reports whether the close succeeded.
+    bool reset() {
+        if (fd_ < 0) return true;
+        const bool ok = ::close(fd_) == 0;
+        fd_ = -1;
+        return ok;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t written = ::write(fd, data.data(), data.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+void syncFolder(const fs::path& folder, const WriteFaultInjector& fault) {
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if ((fault && fault(WriteStep::SyncFolder)) || !dir.valid() || ::fsync(dir.get()) != 0) {
+        log::warning("io", "could not sync folder " + folder.string() + " after replacing a file; the new file is in place");
+    }
+}
+
+std::string utcStamp(std::chrono::system_clock::time_point now) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm utc{};
+    ::gmtime_r(&seconds, &utc);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &utc);
+    return buffer;
+}
+
+void pruneAsideCopies(const fs::path& folder, const std::string& prefix, int keep) {
+    std::vector<fs::path> copies;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) copies.push_back(entry.path());
+    }
+    if (static_cast<int>(copies.size()) <= keep) return;
+    // The names sort by time: the stamp is fixed-width and the counter zero-padded.
+    std::sort(copies.begin(), copies.end());
+    for (std::size_t i = 0; i + static_cast<std::size_t>(keep) < copies.size(); ++i) fs::remove(copies[i], ec);
+}
+
+}  // namespace
+
+bool fileExists(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::optional<std::string> readFile(const fs::path& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot open " + path.string() + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) {
+        if (error) *error = "cannot read " + path.string();
+        return std::nullopt;
+    }
+    return std::move(content).str();
+}
+
+std::string_view toString(WriteStep step) {
+    switch (step) {
+        case WriteStep::Open: return "open";
+        case WriteStep::Write: return "write";
+        case WriteStep::Flush: return "flush";
+        case WriteStep::Rename: return "rename";
+        case WriteStep::SyncFolder: return "folder sync";
+    }
+    return "?";
+}
+
+WriteOutcome writeFileAtomically(const fs::path& path, std::string_view data, const WriteFaultInjector& fault) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const fs::path temporary = folder / ("." + path.filename().string() + ".tmp");
+    auto fail = [&](WriteStep step, int error) {
+        if (step != WriteStep::Open) ::unlink(temporary.c_str());
+        return WriteOutcome{false, std::string(toString(step)) + " failed for " + temporary.string() + ": " + std::strerror(error == 0 ? EIO : error)};
+    };
+    // An injected fault stands for the system error that step typically meets.
+    auto faulted = [&](WriteStep step) { return fault && fault(step); };
+
+    if (faulted(WriteStep::Open)) return fail(WriteStep::Open, EACCES);
+    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (!file.valid()) return fail(WriteStep::Open, errno);
+    if (faulted(WriteStep::Write)) return fail(WriteStep::Write, ENOSPC);
+    if (!writeAll(file.get(), data)) return fail(WriteStep::Write, errno);
+    if (faulted(WriteStep::Flush)) return fail(WriteStep::Flush, EIO);
+    if (::fsync(file.get()) != 0 || !file.reset()) return fail(WriteStep::Flush, errno);
+    if (faulted(WriteStep::Rename)) return fail(WriteStep::Rename, EXDEV);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(WriteStep::Rename, errno);
+    syncFolder(folder, fault);
+    return WriteOutcome{true, {}};
+}
+
+std::optional<fs::path> moveAside(const fs::path& path, std::chrono::system_clock::time_point now, int keep) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string prefix = path.filename().string() + ".unreadable-";
+    const std::string stamp = prefix + utcStamp(now);
+    fs::path target = folder / stamp;
+    std::error_code ec;
+    for (int counter = 1; fs::exists(target, ec) && counter < 100; ++counter) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "-%02d", counter);
+        target = folder / (stamp + suffix);
+    }
+    if (fs::exists(target, ec)) return std::nullopt;
+    fs::rename(path, target, ec);
+    if (ec) return std::nullopt;
+    syncFolder(folder, {});
+    pruneAsideCopies(folder, prefix, std::max(keep, 1));
+    return target;
+}
+
+}  // namespace eng
+
