@@ -144,3 +144,32 @@ TEST(Language, LocaleTagsAndNames) {
 
 }  // namespace
 }  // namespace rv
+
+namespace rv {
+namespace {
+
+TEST_F(LocalizationTest, ShippedBundlesLoadCleanlyAndCoverEveryLanguageTheGameNames) {
+    const std::filesystem::path folder = std::filesystem::path(RV_SOURCE_DIR) / "content" / "localization";
+    std::vector<std::filesystem::path> bundles;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".json") bundles.push_back(entry.path());
+    ASSERT_FALSE(bundles.empty());
+
+    eng::LogCapture capture;
+    for (const auto& bundle : bundles) EXPECT_TRUE(LoadTranslationFile(bundle)) << bundle;
+    EXPECT_EQ(capture.count(eng::LogLevel::Warning) + capture.count(eng::LogLevel::Error), 0u);
+
+    const auto& english = Localization::Locales().at(ELanguage::English);
+    for (ELanguage language :
+         {ELanguage::Chinese, ELanguage::ChineseSimplified, ELanguage::ChineseTraditional, ELanguage::Dutch,
+          ELanguage::English, ELanguage::French, ELanguage::German, ELanguage::Italian, ELanguage::Spanish}) {
+        ASSERT_TRUE(Localization::Locales().contains(language)) << ToString(language);
+        const auto& table = Localization::Locales().at(language);
+        for (const auto& [key, text] : english) EXPECT_TRUE(table.contains(key)) << ToString(language) << " " << key;
+    }
+    Localization::SetLocale(ELanguage::German);
+    EXPECT_EQ(Localization::GetText("Relic_BronzeCauldron_Name"), "Bronzekessel");
+}
+
+}  // namespace
+}  // namespace rv
