@@ -1,0 +1,150 @@
+#include "engine/core/input.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+// --- ScriptedInput ----------------------------------------------------------
+
+ScriptedInput::Finger* ScriptedInput::findFinger(int fingerId) {
+    for (auto& f : fingers_)
+        if (f.id == fingerId && f.state == FingerState::Down) return &f;
+    return nullptr;
+}
+
+bool ScriptedInput::isDown(int fingerId) const {
+    return std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) {
+        return f.id == fingerId && f.state == FingerState::Down && !f.liftPending;
+    });
+}
+
+void ScriptedInput::fingerDown(int fingerId, Vec2 position) {
+    if (Finger* f = findFinger(fingerId)) {
+        log::warning("input", "finger " + std::to_string(fingerId) + " is already down; treated as a move");
+        f->position = position;
+        return;
+    }
+    fingers_.push_back({fingerId, position, FingerState::Down, false, false});
+}
+
+void ScriptedInput::fingerMove(int fingerId, Vec2 position) {
+    Finger* f = findFinger(fingerId);
+    if (!f) {
+        log::warning("input", "moving finger " + std::to_string(fingerId) + " that is not down; ignored");
+        return;
+    }
+    f->position = position;
+}
+
+void ScriptedInput::fingerUp(int fingerId) {
+    Finger* f = findFinger(fingerId);
+    if (!f) {
+        log::warning("input", "lifting finger " + std::to_string(fingerId) + " that is not down; ignored");
+        return;
+    }
+    if (f->reported) f->state = FingerState::Lifted;
+    else f->liftPending = true;
+}
+
+void ScriptedInput::fingerCancel(int fingerId) {
+    Finger* f = findFinger(fingerId);
+    if (!f) return;
+    f->state = FingerState::Cancelled;
+}
+
+void ScriptedInput::setBackKey(bool down) {
+    if (!down && backDown_ && !lastReportedBack_) backTapPending_ = true;
+    backDown_ = down;
+}
+
+InputSample ScriptedInput::sample() {
+    InputSample out;
+    for (auto& f : fingers_) {
+        if (f.state == FingerState::Cancelled && !f.reported) continue;  // never seen: nothing to report
+        out.fingers.push_back({f.id, f.position, f.state});
+        if (f.state == FingerState::Down) {
+            f.reported = true;
+            if (f.liftPending) {
+                f.liftPending = false;
+                f.state = FingerState::Lifted;
+            }
+        } else {
+            f.reported = false;  // reported its end: drop below
+        }
+    }
+    std::erase_if(fingers_, [](const Finger& f) { return f.state != FingerState::Down && !f.reported; });
+    out.backKeyDown = backDown_ || backTapPending_;
+    backTapPending_ = false;
+    lastReportedBack_ = out.backKeyDown;
+    return out;
+}
+
+// --- Input ------------------------------------------------------------------
+
+const Touch* Input::findTouch(int fingerId) const {
+    for (const auto& t : touches_)
+        if (t.fingerId == fingerId) return &t;
+    return nullptr;
+}
+
+void Input::update(double realTime) {
+    apply(source_ ? source_->sample() : InputSample{}, realTime);
+}
+
+void Input::apply(const InputSample& sample, double realTime) {
+    backWasDown_ = backDown_;
+    backDown_ = sample.backKeyDown;
+
+    std::erase_if(tracked_, [](const Tracked& t) {
+        return t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Cancelled;
+    });
+
+    std::vector<Tracked> next;
+    next.reserve(sample.fingers.size() + tracked_.size());
+    const auto inNext = [&](int id) {
+        return std::any_of(next.begin(), next.end(), [&](const Tracked& t) { return t.touch.fingerId == id; });
+    };
+    for (const FingerSample& f : sample.fingers) {
+        if (inNext(f.fingerId)) {
+            log::warning("input", "finger " + std::to_string(f.fingerId) + " reported twice in one frame; ignored");
+            continue;
+        }
+        auto prev = std::find_if(tracked_.begin(), tracked_.end(),
+                                 [&](const Tracked& t) { return t.touch.fingerId == f.fingerId; });
+        if (prev == tracked_.end()) {
+            if (f.state != FingerState::Down) continue;  // ended before it was ever seen
+            next.push_back({Touch{f.fingerId, TouchPhase::Began, f.position, {}, 0}, realTime});
+            continue;
+        }
+        Tracked t = *prev;
+        t.touch.deltaPosition = f.position - t.touch.position;
+        t.touch.position = f.position;
+        t.touch.deltaTime = static_cast<float>(realTime - t.lastChange);
+        switch (f.state) {
+            case FingerState::Down:
+                t.touch.phase = t.touch.deltaPosition == Vec2{} ? TouchPhase::Stationary : TouchPhase::Moved;
+                break;
+            case FingerState::Lifted: t.touch.phase = TouchPhase::Ended; break;
+            case FingerState::Cancelled: t.touch.phase = TouchPhase::Cancelled; break;
+        }
+        if (t.touch.phase != TouchPhase::Stationary) t.lastChange = realTime;
+        next.push_back(t);
+    }
+    // A finger that silently vanished from the source is cancelled.
+    for (const Tracked& old : tracked_) {
+        if (inNext(old.touch.fingerId)) continue;
+        Tracked t = old;
+        t.touch.phase = TouchPhase::Cancelled;
+        t.touch.deltaPosition = {};
+        t.touch.deltaTime = static_cast<float>(realTime - t.lastChange);
+        next.push_back(t);
+    }
+    tracked_ = std::move(next);
+    touches_.clear();
+    for (const auto& t : tracked_) touches_.push_back(t.touch);
+}
+
+}  // namespace eng

@@ -1,0 +1,472 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+namespace {
+constexpr int kMaxDestroyRounds = 64;
+
+std::uint32_t nextGeneration(std::uint32_t g) { return g == 0xFFFFFFFFu ? 1u : g + 1; }
+}  // namespace
+
+// --- handle plumbing --------------------------------------------------------
+
+namespace detail {
+SceneObject* resolve(const WorldLink* link, ObjectId id) { return link && link->world ? link->world->resolve(id) : nullptr; }
+Component* resolve(const WorldLink* link, ComponentId id) {
+    return link && link->world ? link->world->resolve(id) : nullptr;
+}
+WorldLinkPtr linkOf(const SceneObject& object) { return object.world().link(); }
+WorldLinkPtr linkOf(const Component& component) { return component.world().link(); }
+ObjectId idOf(const SceneObject& object) { return object.id(); }
+ComponentId idOf(const Component& component) { return component.id(); }
+}  // namespace detail
+
+// --- construction -----------------------------------------------------------
+
+World::World() : link_(std::make_shared<detail::WorldLink>()) { link_->world = this; }
+
+World::~World() {
+    tearingDown_ = true;
+    // Objects first (their onDestroy may still talk to systems), then systems.
+    for (int round = 0; !roots_.empty() && round < kMaxDestroyRounds * 16; ++round)
+        destroyImmediate(*roots_.front());
+    systems_.clear();
+    link_->world = nullptr;
+}
+
+WorldSystem& World::registerSystem(std::unique_ptr<WorldSystem> system) {
+    system->world_ = this;
+    systems_.push_back(std::move(system));
+    systems_.back()->onAttached();
+    return *systems_.back();
+}
+
+void World::setScreenSize(ScreenSize size) {
+    if (size.width < 1 || size.height < 1) {
+        log::warning("core", "ignoring a screen size below 1x1: " + std::to_string(size.width) + "x" +
+                                 std::to_string(size.height));
+        return;
+    }
+    screen_ = size;
+}
+
+// --- slots ------------------------------------------------------------------
+
+SceneObject* World::resolve(ObjectId id) const {
+    const std::uint32_t i = id.index();
+    if (!id || i >= objectSlots_.size()) return nullptr;
+    const ObjectSlot& slot = objectSlots_[i];
+    return slot.generation == id.generation() ? slot.object.get() : nullptr;
+}
+
+Component* World::resolve(ComponentId id) const {
+    const std::uint32_t i = id.index();
+    if (!id || i >= componentSlots_.size()) return nullptr;
+    const ComponentSlot& slot = componentSlots_[i];
+    return slot.generation == id.generation() ? slot.component : nullptr;
+}
+
+SceneObject& World::newObject(std::string name) {
+    std::uint32_t index;
+    if (!freeObjectSlots_.empty()) {
+        index = freeObjectSlots_.back();
+        freeObjectSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(objectSlots_.size());
+        objectSlots_.emplace_back();
+    }
+    ObjectSlot& slot = objectSlots_[index];
+    slot.object.reset(new SceneObject(*this, ObjectId::make(index, slot.generation), std::move(name)));
+    ++liveObjects_;
+    return *slot.object;
+}
+
+void World::releaseObjectSlot(ObjectId id) {
+    ObjectSlot& slot = objectSlots_[id.index()];
+    slot.generation = nextGeneration(slot.generation);  // handles read none from here on
+    std::unique_ptr<SceneObject> dying = std::move(slot.object);
+    freeObjectSlots_.push_back(id.index());
+    --liveObjects_;
+}
+
+ComponentId World::registerComponent(Component& component) {
+    std::uint32_t index;
+    if (!freeComponentSlots_.empty()) {
+        index = freeComponentSlots_.back();
+        freeComponentSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(componentSlots_.size());
+        componentSlots_.emplace_back();
+    }
+    ComponentSlot& slot = componentSlots_[index];
+    slot.component = &component;
+    return ComponentId::make(index, slot.generation);
+}
+
+void World::releaseComponentSlot(ComponentId id) {
+    ComponentSlot& slot = componentSlots_[id.index()];
+    slot.generation = nextGeneration(slot.generation);
+    slot.component = nullptr;
+    freeComponentSlots_.push_back(id.index());
+}
+
+// --- hierarchy --------------------------------------------------------------
+
+SceneObject& World::createObject(std::string name, SceneObject* parent) {
+    if (parent && &parent->world() != this) {
+        log::error("core", "createObject: the parent belongs to another world; creating a root instead");
+        parent = nullptr;
+    }
+    SceneObject& object = newObject(std::move(name));
+    attachLast(object, parent);
+    object.activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+    return object;
+}
+
+std::vector<SceneObject*>& World::siblingsOf(SceneObject& object) {
+    return object.parent_ ? object.parent_->children_ : roots_;
+}
+
+void World::detach(SceneObject& object) {
+    auto& siblings = siblingsOf(object);
+    std::erase(siblings, &object);
+    object.parent_ = nullptr;
+}
+
+void World::attachLast(SceneObject& object, SceneObject* parent) {
+    object.parent_ = parent;
+    siblingsOf(object).push_back(&object);
+}
+
+SceneObject* World::find(std::string_view path) const {
+    const auto slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (SceneObject* r : roots_) {
+        if (r->name() != head) continue;
+        return slash == std::string_view::npos ? r : r->find(path.substr(slash + 1));
+    }
+    return nullptr;
+}
+
+SceneObject* World::findObject(std::string_view name, bool includeInactive) const {
+    for (SceneObject* r : roots_) {
+        if (!includeInactive && !r->activeSelf()) continue;
+        if (r->name() == name) return r;
+        if (SceneObject* found = r->findDescendant(name, includeInactive)) return found;
+    }
+    return nullptr;
+}
+
+Component* World::firstComponent(SceneObject::ComponentMatch match, bool includeInactive) const {
+    for (SceneObject* r : roots_) {
+        if (!includeInactive && !r->activeSelf()) continue;
+        if (Component* c = r->firstInDescendants(match, includeInactive)) return c;
+    }
+    return nullptr;
+}
+
+// --- activity and life cycle ------------------------------------------------
+
+void World::refreshActivity(SceneObject& top) {
+    // Update the cached flags of the whole affected subtree first, so callbacks
+    // see a consistent hierarchy; then deliver the callbacks in pre-order.
+    std::vector<ObjectId> changed;
+    std::vector<SceneObject*> stack{&top};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        const bool active = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+        if (active == o->activeInHierarchy_ && o != &top) continue;
+        o->activeInHierarchy_ = active;
+        changed.push_back(o->id_);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+    std::vector<ComponentId> ids;
+    for (ObjectId oid : changed) {
+        SceneObject* o = resolve(oid);
+        if (!o) continue;
+        ids.clear();
+        for (const auto& c : o->components_) ids.push_back(c->id_);
+        for (ComponentId cid : ids)
+            if (Component* c = resolve(cid)) refreshComponent(*c);
+    }
+}
+
+void World::refreshComponent(Component& component) {
+    const ComponentId id = component.id_;
+    SceneObject& o = *component.owner_;
+    if (component.destroyed_ || o.destroying_) return;
+    if (o.activeInHierarchy_ && !component.awakened_) {
+        component.awakened_ = true;
+        component.awake();
+        if (!resolve(id)) return;
+    }
+    const bool live = component.enabled_ && o.activeInHierarchy_ && !o.destroying_ && !component.destroyed_;
+    if (live && !component.live_) {
+        component.live_ = true;
+        component.onEnable();
+    } else if (!live && component.live_) {
+        component.live_ = false;
+        component.onDisable();
+    }
+}
+
+// --- destruction ------------------------------------------------------------
+
+void World::destroy(SceneObject& object) {
+    if (&object.world() != this) {
+        log::error("core", "destroy: the object belongs to another world");
+        return;
+    }
+    if (object.pendingDestroy_ || object.destroying_) return;
+    object.pendingDestroy_ = true;
+    destroyObjects_.push_back(object.id_);
+}
+
+void World::destroy(Component& component) {
+    if (&component.world() != this) {
+        log::error("core", "destroy: the component belongs to another world");
+        return;
+    }
+    if (component.pendingDestroy_ || component.destroyed_) return;
+    component.pendingDestroy_ = true;
+    destroyComponents_.push_back(component.id_);
+}
+
+void World::notifyDestroy(Component& component) {
+    // onDisable (if it was live), then onDestroy (if it was awakened); each at most once.
+    const ComponentId id = component.id_;
+    if (component.live_) {
+        component.live_ = false;
+        component.onDisable();
+        if (!resolve(id)) return;
+    }
+    if (!component.destroyed_) {
+        component.destroyed_ = true;
+        if (component.awakened_) component.onDestroy();
+    }
+}
+
+void World::destroyImmediate(Component& component) {
+    if (holdImmediateDestroy_ > 0) {
+        log::debug("core", "destroyImmediate during creation: deferred to the end of the frame");
+        destroy(component);
+        return;
+    }
+    if (component.destroyed_) return;
+    const ComponentId id = component.id_;
+    component.pendingDestroy_ = true;
+    notifyDestroy(component);
+    Component* c = resolve(id);
+    if (!c) return;
+    removeComponentNow(*c);
+}
+
+void World::removeComponentNow(Component& component) {
+    SceneObject& o = *component.owner_;
+    releaseComponentSlot(component.id_);
+    const auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                                 [&](const auto& p) { return p.get() == &component; });
+    if (it == o.components_.end()) return;
+    std::unique_ptr<Component> dying = std::move(*it);
+    o.components_.erase(it);
+}
+
+void World::destroyImmediate(SceneObject& object) {
+    if (holdImmediateDestroy_ > 0) {
+        log::debug("core", "destroyImmediate during creation: deferred to the end of the frame");
+        destroy(object);
+        return;
+    }
+    if (object.destroying_) return;
+    const ObjectId id = object.id_;
+    object.pendingDestroy_ = true;
+    // Callbacks may add objects or components to the dying subtree; repeat
+    // until every component in it has been told.
+    std::vector<ComponentId> toNotify;
+    for (int round = 0; round < kMaxDestroyRounds; ++round) {
+        SceneObject* top = resolve(id);
+        if (!top) return;  // an ancestor's destruction took it along
+        toNotify.clear();
+        for (SceneObject* o : top->subtree(true)) {
+            o->destroying_ = true;
+            for (const auto& c : o->components_)
+                if (!c->destroyed_) toNotify.push_back(c->id_);
+        }
+        if (toNotify.empty()) break;
+        for (ComponentId cid : toNotify)
+            if (Component* c = resolve(cid); c && c->live_) {
+                c->live_ = false;
+                c->onDisable();
+            }
+        for (ComponentId cid : toNotify)
+            if (Component* c = resolve(cid)) notifyDestroy(*c);
+    }
+    SceneObject* top = resolve(id);
+    if (!top) return;
+    detach(*top);
+    releaseSubtree(*top);
+}
+
+void World::releaseSubtree(SceneObject& object) {
+    std::vector<SceneObject*> kids = std::move(object.children_);
+    object.children_.clear();
+    for (SceneObject* k : kids) releaseSubtree(*k);
+    for (const auto& c : object.components_) releaseComponentSlot(c->id_);
+    std::vector<std::unique_ptr<Component>> dying = std::move(object.components_);
+    object.components_.clear();
+    dying.clear();
+    releaseObjectSlot(object.id_);
+}
+
+void World::runDestroyQueue() {
+    for (int round = 0; round < kMaxDestroyRounds; ++round) {
+        if (destroyObjects_.empty() && destroyComponents_.empty()) return;
+        const std::vector<ComponentId> components = std::move(destroyComponents_);
+        const std::vector<ObjectId> objects = std::move(destroyObjects_);
+        destroyComponents_.clear();
+        destroyObjects_.clear();
+        for (ComponentId id : components)
+            if (Component* c = resolve(id)) destroyImmediate(*c);
+        for (ObjectId id : objects)
+            if (SceneObject* o = resolve(id)) destroyImmediate(*o);
+    }
+    log::warning("core", "destruction keeps requesting more destruction; the rest waits for the next frame");
+}
+
+// --- copies -----------------------------------------------------------------
+
+SceneObject& World::instantiate(SceneObject& original, SceneObject* parent, bool keepWorld) {
+    if (parent && &parent->world() != this) {
+        log::error("core", "instantiate: the parent belongs to another world; the copy becomes a root");
+        parent = nullptr;
+    }
+    const std::vector<SceneObject*> sources = original.subtree(true);
+    RefRemap remap(original.world().link(), link_);
+    std::vector<SceneObject*> copies;
+    copies.reserve(sources.size());
+
+    // 1. Objects, inactive while they are being filled so no hook runs yet.
+    for (SceneObject* src : sources) {
+        SceneObject& dst = newObject(src->name_);
+        dst.activeSelf_ = src == &original ? false : src->activeSelf_;
+        dst.activeInHierarchy_ = false;
+        dst.transform_.localPosition_ = src->transform_.localPosition_;
+        dst.transform_.localRotation_ = src->transform_.localRotation_;
+        dst.transform_.localScale_ = src->transform_.localScale_;
+        dst.transform_.isRect_ = src->transform_.isRect_;
+        dst.transform_.layout_ = src->transform_.layout_;
+        if (src != &original) {
+            const auto parentIndex = std::find(sources.begin(), sources.end(), src->parent_) - sources.begin();
+            attachLast(dst, copies[static_cast<std::size_t>(parentIndex)]);
+        }
+        remap.addObject(src->id_, dst.id_);
+        copies.push_back(&dst);
+    }
+    // 2. Blank components with their declared defaults.
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        for (const auto& src : sources[i]->components_) {
+            Component& dst = copies[i]->attach(src->type_->create(), *src->type_);
+            dst.enabled_ = src->enabled_;
+            remap.addComponent(src->id_, dst.id_);
+            pairs.emplace_back(src.get(), &dst);
+        }
+    }
+    // 3. Authored fields, with handles into the tree pointing into the copy.
+    for (auto [src, dst] : pairs)
+        for (const FieldInfo& f : src->type_->fields.all()) f.copy(*src, *dst, remap);
+
+    // 4. Placement.
+    SceneObject& root = *copies.front();
+    const Vec3 worldPosition = original.transform_.position();
+    const Quat worldRotation = original.transform_.rotation();
+    const Vec3 worldScale = original.transform_.lossyScale();
+    attachLast(root, parent);
+    if (!parent || keepWorld) {
+        const Vec3 ps = parent ? parent->transform_.lossyScale() : Vec3{1, 1, 1};
+        root.transform_.setRotation(worldRotation);
+        root.transform_.setLocalScale({ps.x == 0 ? 0 : worldScale.x / ps.x, ps.y == 0 ? 0 : worldScale.y / ps.y,
+                                       ps.z == 0 ? 0 : worldScale.z / ps.z});
+        root.transform_.setPosition(worldPosition);
+    }
+
+    // 5. Activation: awake and onEnable for an active copy, before returning.
+    const ObjectId rootId = root.id_;
+    root.activeSelf_ = original.activeSelf_;
+    ++holdImmediateDestroy_;
+    refreshActivity(root);
+    --holdImmediateDestroy_;
+    return *resolve(rootId);
+}
+
+// --- frames -----------------------------------------------------------------
+
+template <class Hook>
+void World::forEachSystem(Hook hook) {
+    // Systems registered during a hook join from the next hook on.
+    for (std::size_t i = 0; i < systems_.size(); ++i) (systems_[i].get()->*hook)();
+}
+
+void World::runStarts() {
+    for (std::size_t i = 0; i < updateOrder_.size(); ++i) {
+        Component* c = resolve(updateOrder_[i]);
+        if (!c || !c->live_ || c->started_) continue;
+        c->started_ = true;
+        c->start();
+    }
+}
+
+void World::runPass(void (Component::*hook)()) {
+    for (std::size_t i = 0; i < updateOrder_.size(); ++i) {
+        Component* c = resolve(updateOrder_[i]);
+        if (c && c->live_ && c->started_) (c->*hook)();
+    }
+}
+
+void World::compactUpdateOrder() {
+    std::erase_if(updateOrder_, [this](ComponentId id) { return resolve(id) == nullptr; });
+}
+
+void World::runFrame(float realDelta) {
+    if (inFrame_) {
+        log::error("core", "runFrame called from inside a frame; ignored");
+        return;
+    }
+    inFrame_ = true;
+    const int steps = time_.beginFrame(realDelta);
+    // Components added since the last frame take part from this frame on.
+    updateOrder_.insert(updateOrder_.end(), pendingOrder_.begin(), pendingOrder_.end());
+    pendingOrder_.clear();
+
+    input_.update(time_.realTime());
+    forEachSystem(&WorldSystem::onFrameStart);
+
+    for (int s = 0; s < steps; ++s) {
+        time_.setInFixedStep(true);
+        runStarts();
+        runPass(&Component::fixedUpdate);
+        forEachSystem(&WorldSystem::onPhysicsStep);
+        time_.setInFixedStep(false);
+    }
+
+    forEachSystem(&WorldSystem::onPointerDispatch);
+    runStarts();
+    runPass(&Component::update);
+    forEachSystem(&WorldSystem::onAfterUpdate);
+    forEachSystem(&WorldSystem::onFrameTweens);
+    forEachSystem(&WorldSystem::onSkeletons);
+    runPass(&Component::lateUpdate);
+    forEachSystem(&WorldSystem::onAfterLateUpdate);
+    runDestroyQueue();
+    forEachSystem(&WorldSystem::onRender);
+    compactUpdateOrder();
+    inFrame_ = false;
+}
+
+}  // namespace eng
