@@ -32,6 +32,13 @@ std::unique_ptr<pugi::xml_document> parseXmlDocument(std::string_view text, std:
         if (error) *error = "more than one byte-order mark";
         return nullptr;
     }
+    // Only whitespace may stand around the document's markup (pugixml would
+    // skip control characters there).
+    const std::string_view markup = trim(text);
+    if (markup.empty() || markup.front() != '<' || markup.back() != '>') {
+        if (error) *error = markup.empty() ? "no root element" : "text outside the markup";
+        return nullptr;
+    }
     auto document = std::make_unique<pugi::xml_document>();
     const pugi::xml_parse_result result =
         document->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
@@ -39,8 +46,17 @@ std::unique_ptr<pugi::xml_document> parseXmlDocument(std::string_view text, std:
         if (error) *error = std::string(result.description()) + " at offset " + std::to_string(result.offset);
         return nullptr;
     }
-    if (!document->document_element()) {
-        if (error) *error = "no root element";
+    // pugixml is lenient about the document level; a conforming reader is not.
+    int elements = 0;
+    for (const pugi::xml_node& node : document->children()) {
+        if (node.type() == pugi::node_element) ++elements;
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+            if (error) *error = "text outside the root element";
+            return nullptr;
+        }
+    }
+    if (elements != 1) {
+        if (error) *error = elements == 0 ? "no root element" : "more than one root element";
         return nullptr;
     }
     return document;

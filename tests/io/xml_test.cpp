@@ -42,7 +42,8 @@ TEST(XmlReader, ParsesWithOrWithoutByteOrderMarkAndEscapesRoundTrip) {
 }
 
 TEST(XmlReader, MalformedTextIsNoneWithAReason) {
-    for (const char* text : {"", "\xEF\xBB\xBF", "<a><b></a>", "<a>", "<?xml version=\"1.0\"?>", "not xml", "<a></a", "\xEF\xBB\xBF\xEF\xBB\xBF<a/>"}) {
+    for (const char* text : {"", "\xEF\xBB\xBF", "<a><b></a>", "<a>", "<?xml version=\"1.0\"?>", "not xml", "<a></a", "\xEF\xBB\xBF\xEF\xBB\xBF<a/>",
+                             "junk<a/>", "<a/>junk", "<a/><b/>", "\x01\x02<?xml version=\"1.0\"?><a/>"}) {
         std::string error;
         EXPECT_FALSE(eng::parseXmlDocument(text, &error)) << text;
         EXPECT_FALSE(error.empty()) << text;

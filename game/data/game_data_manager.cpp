@@ -1,0 +1,92 @@
+#include "game/data/game_data_manager.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/log.h"
+#include "engine/platform/device.h"
+
+namespace rv {
+namespace {
+constexpr std::string_view kLog = "save";
+}
+
+void GameDataManager::Awake() {
+    if (GameSerializableData* content = gameData ? gameData->Data() : nullptr) content->Reset();
+    Load();
+}
+
+std::filesystem::path GameDataManager::GetDataPath() const {
+    return dataFolder.empty() ? eng::persistentDataFolder(productName) : dataFolder;
+}
+
+std::string GameDataManager::BuildDataFileName() const {
+    std::string name = productName;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name + "_save.dat";
+}
+
+std::unique_ptr<GameSerializableData> GameDataManager::ReadFile(const std::filesystem::path& path, const GameSerializableData& type,
+                                                                 std::string& error) const {
+    const auto text = xs.LoadXML(path, encrypt32ByteKey, &error);
+    return text ? xs.DeserializeObject(*text, type, &error) : nullptr;
+}
+
+void GameDataManager::Load() {
+    if (!gameData) return;
+    GameSerializableData* content = gameData->Data();
+    if (!content) {
+        eng::log::error(kLog, "the save content holder has no content to load into");
+        return;
+    }
+    content->Reset();
+    xs.EnableEncrypt = usingEncrypt;
+    if (usingEncrypt && !XmlSaver::IsValidKey(encrypt32ByteKey)) {
+        // A broken setting must not cost the player the file: leave it alone.
+        eng::log::error(kLog, "the save key setting is not 32 single-byte characters; progress is neither loaded nor saved");
+        return;
+    }
+
+    const std::filesystem::path path = DataFileFullPath();
+    if (xs.hasFile(path)) {
+        std::string error;
+        if (auto loaded = ReadFile(path, *content, error)) {
+            gameData->SetData(std::move(loaded));
+            return;
+        }
+        content->Reset();
+        const auto aside = eng::moveAside(path, clock(), unreadableCopiesKept);
+        if (!aside) {
+            eng::log::error(kLog, "save file " + path.string() + " cannot be read (" + error +
+                                      ") nor moved aside; it is left in place and progress starts empty");
+            return;
+        }
+        eng::log::warning(kLog, "save file " + path.string() + " cannot be read (" + error + "); kept it as " +
+                                    aside->filename().string() + " and started with empty progress");
+    } else {
+        eng::log::info(kLog, "no save file at " + path.string() + " yet; writing an empty one");
+    }
+    Save();
+}
+
+bool GameDataManager::Save() {
+    if (!gameData) return false;
+    const GameSerializableData* content = gameData->Data();
+    if (!content) {
+        eng::log::error(kLog, "the save content holder has no content to save");
+        return false;
+    }
+    xs.EnableEncrypt = usingEncrypt;
+    const std::filesystem::path path = DataFileFullPath();
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    const eng::WriteOutcome outcome = xs.CreateXML(path, xs.SerializeObject(*content), encrypt32ByteKey);
+    if (!outcome) {
+        eng::log::error(kLog, "could not save progress to " + path.string() + " (" + outcome.error + "); the previous save is kept");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace rv

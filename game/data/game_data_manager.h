@@ -1,0 +1,62 @@
+#pragma once
+// Loads the player's progress once at start-up and writes it back whole
+// whenever it changes. A save never replaces the previous file until the new
+// one is complete on disk, and a file that cannot be read is kept aside
+// rather than overwritten.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "game/data/game_data.h"
+#include "game/data/xml_saver.h"
+
+namespace rv {
+
+// The key the game ships with; a setting, overridable per build.
+inline constexpr std::string_view kDefaultSaveKey = "40731695828461730592846173059284";
+
+class GameDataManager {
+public:
+    XmlSaver xs;
+
+    // Settings.
+    bool usingEncrypt = true;
+    std::string encrypt32ByteKey{kDefaultSaveKey};
+    std::string productName = "Relic Vale";
+    std::filesystem::path dataFolder;  // empty: the platform's persistent data folder
+    // How many unreadable files are kept aside next to the save.
+    int unreadableCopiesKept = 5;
+    // The time that names a copy kept aside.
+    std::function<std::chrono::system_clock::time_point()> clock = [] { return std::chrono::system_clock::now(); };
+
+    // The content holder to save (the game's UserData); not owned.
+    GameData* gameData = nullptr;
+
+    // What the manager's object does when it is created: reset, then load.
+    void Awake();
+
+    // The content as T; none without gameData or when it is of another type.
+    template <class T>
+    T* Data() const {
+        return gameData ? dynamic_cast<T*>(gameData->Data()) : nullptr;
+    }
+
+    std::filesystem::path DataFileFullPath() const { return GetDataPath() / BuildDataFileName(); }
+    std::filesystem::path GetDataPath() const;
+    // "<product name, blanks as '_', lower case>_save.dat"
+    std::string BuildDataFileName() const;
+
+    // Replaces the content with the file's. A missing file, or one that cannot
+    // be read (after it was moved aside), is replaced by the reset content.
+    void Load();
+    // Writes the content; false (logged) when the file could not be written,
+    // in which case the previous file and the content in memory are untouched.
+    bool Save();
+
+private:
+    std::unique_ptr<GameSerializableData> ReadFile(const std::filesystem::path& path, const GameSerializableData& type,
+                                                   std::string& error) const;
+};
+
+}  // namespace rv
