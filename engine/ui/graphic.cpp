@@ -1,0 +1,15 @@
+#include "engine/ui/graphic.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/ui/canvas.h"
+
+namespace eng {
+
+void Graphic::describe(FieldList& f) {
+    f.add("color", &Graphic::color);
+    f.add("raycastTarget", &Graphic::raycastTarget);
+}
+
+Canvas* Graphic::canvas() const { return object().componentInParent<Canvas>(true); }
+
+}  // namespace eng

@@ -1,0 +1,95 @@
+#include "engine/ui/draw_order.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/sorting_layers.h"
+
+namespace eng {
+namespace {
+
+class DrawOrderTest : public ::testing::Test {
+protected:
+    SceneObject& canvas(const std::string& name, const std::string& layer, int order, SceneObject* parent = nullptr,
+                        bool overrideSorting = false) {
+        SceneObject& o = world.createObject(name, parent);
+        auto& c = o.addComponent<Canvas>();
+        c.sortingLayer = layer;
+        c.sortingOrder = order;
+        c.overrideSorting = overrideSorting;
+        return o;
+    }
+    SceneObject& graphic(const std::string& name, SceneObject& parent) {
+        SceneObject& o = world.createObject(name, &parent);
+        o.addComponent<Graphic>();
+        return o;
+    }
+    std::vector<std::string> order() const {
+        std::vector<std::string> names;
+        for (const DrawItem& item : collectDrawOrder(world)) names.push_back(item.graphic->object().name());
+        return names;
+    }
+
+    World world;
+};
+
+TEST_F(DrawOrderTest, CanvasesSortByLayerThenOrderAndGraphicsByHierarchy) {
+    world.addSystem<SortingLayers>(std::vector<std::string>{"Default", "UI", "Top"});
+    SceneObject& top = canvas("TopCanvas", "Top", -5);
+    SceneObject& ui2 = canvas("Ui2", "UI", 2);
+    SceneObject& ui1 = canvas("Ui1", "UI", 1);
+    graphic("t", top);
+    SceneObject& a = graphic("a", ui2);
+    graphic("a1", a);
+    graphic("b", ui2);
+    graphic("u", ui1);
+    EXPECT_EQ(order(), (std::vector<std::string>{"u", "a", "a1", "b", "t"}));
+
+    // Reordering siblings changes who draws on top.
+    a.setLastSibling();
+    EXPECT_EQ(order(), (std::vector<std::string>{"u", "b", "a", "a1", "t"}));
+}
+
+TEST_F(DrawOrderTest, NestedCanvasDrawsWithItsParentUnlessItOverridesSorting) {
+    SceneObject& root = canvas("Root", "Default", 0);
+    graphic("first", root);
+    SceneObject& inner = canvas("Inner", "Default", 99, &root);
+    graphic("inner", inner);
+    graphic("last", root);
+    EXPECT_EQ(order(), (std::vector<std::string>{"first", "inner", "last"}));
+
+    inner.component<Canvas>()->overrideSorting = true;
+    EXPECT_EQ(order(), (std::vector<std::string>{"first", "last", "inner"}));
+}
+
+TEST_F(DrawOrderTest, InactiveDisabledAndUncanvassedGraphicsDrawNothing) {
+    SceneObject& root = canvas("Root", "Default", 0);
+    SceneObject& hidden = graphic("hidden", root);
+    graphic("hiddenChild", hidden);
+    graphic("off", root).component<Graphic>()->setEnabled(false);
+    graphic("shown", root);
+    SceneObject& loose = world.createObject("Loose");
+    graphic("noCanvas", loose);
+    hidden.setActive(false);
+    EXPECT_EQ(order(), (std::vector<std::string>{"shown"}));
+}
+
+TEST_F(DrawOrderTest, UnknownLayerSortsFirstWithAWarning) {
+    LogCapture capture;
+    SceneObject& typo = canvas("Typo", "Nope", 0);
+    graphic("typo", typo);
+    world.addSystem<SortingLayers>(std::vector<std::string>{"Default", "UI"});
+    SceneObject& ui = canvas("Ui", "UI", 0);
+    graphic("ui", ui);
+    EXPECT_EQ(order(), (std::vector<std::string>{"typo", "ui"}));
+    EXPECT_TRUE(capture.contains(LogLevel::Warning, "Nope"));
+}
+
+}  // namespace
+}  // namespace eng
