@@ -1,0 +1,123 @@
+#include "engine/tween/tween_pool.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/tween/tween_handle.h"
+
+namespace eng {
+
+TweenPool::TweenPool(std::uint32_t seed) { setSeed(seed); }
+
+TweenPool::~TweenPool() = default;
+
+TweenHandle TweenPool::adopt(std::unique_ptr<Tween> tween) {
+    std::uint32_t index = 0;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    tween->slot = index;
+    tween->birthFrame = frame_;
+    roots_.push_back(tween.get());
+    slots_[index].tween = std::move(tween);
+    return TweenHandle(weak_from_this(), index, slots_[index].generation);
+}
+
+Tween* TweenPool::resolve(std::uint32_t slot, std::uint32_t generation) const {
+    if (slot >= slots_.size()) return nullptr;
+    const Slot& s = slots_[slot];
+    if (s.generation != generation || !s.tween) return nullptr;
+    return s.tween.get();
+}
+
+TweenHandle TweenPool::handleOf(const Tween& tween) {
+    return TweenHandle(weak_from_this(), tween.slot, slots_[tween.slot].generation);
+}
+
+void TweenPool::nest(Tween& child, Tween& parent) {
+    child.parent = &parent;
+    rootsDirty_ = true;
+}
+
+void TweenPool::kill(Tween& tween, bool fireKill) {
+    if (tween.killed) return;
+    Busy busy(*this);
+    killTree(tween);
+    rootsDirty_ = true;
+    if (fireKill && tween.callbacks.onKill) tween.callbacks.onKill();
+}
+
+void TweenPool::killTree(Tween& tween) {
+    tween.killed = true;
+    std::vector<Tween*> children;
+    tween.appendChildren(children);
+    for (Tween* child : children) killTree(*child);
+    Slot& slot = slots_[tween.slot];
+    ++slot.generation;
+    graveyard_.push_back(std::move(slot.tween));
+    freeSlots_.push_back(tween.slot);
+}
+
+void TweenPool::update(UpdatePhase phase, float dt) {
+    if (updating_) {
+        log::warning("tween", "tween update called from inside a tween update; ignored");
+        return;
+    }
+    Busy busy(*this);
+    updating_ = true;
+    // Tweens added during the pass sit beyond `count` and wait for the next one.
+    const std::size_t count = roots_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Tween* tween = roots_[i];
+        if (tween->killed || tween->parent || tween->phase != phase || tween->birthFrame == frame_) continue;
+        tween->advance(dt);
+    }
+    updating_ = false;
+}
+
+void TweenPool::killAll() {
+    Busy busy(*this);
+    const std::vector<Tween*> roots = roots_;
+    for (Tween* tween : roots)
+        if (!tween->killed && !tween->parent) kill(*tween, true);
+}
+
+void TweenPool::settle() {
+    if (rootsDirty_) {
+        std::erase_if(roots_, [](const Tween* t) { return t->killed || t->parent; });
+        rootsDirty_ = false;
+    }
+    // Destructors of released tweens may drop captured objects that kill
+    // other tweens; keep going until nothing is left to release.
+    while (!graveyard_.empty()) {
+        auto released = std::move(graveyard_);
+        graveyard_.clear();
+        ++busyDepth_;
+        released.clear();
+        --busyDepth_;
+        if (rootsDirty_) {
+            std::erase_if(roots_, [](const Tween* t) { return t->killed || t->parent; });
+            rootsDirty_ = false;
+        }
+    }
+}
+
+std::size_t TweenPool::liveRootCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(roots_.begin(), roots_.end(), [](const Tween* t) { return !t->killed && !t->parent; }));
+}
+
+float TweenPool::random01() {
+    // xorshift64*: small, fast and the same on every platform.
+    rngState_ ^= rngState_ >> 12;
+    rngState_ ^= rngState_ << 25;
+    rngState_ ^= rngState_ >> 27;
+    const std::uint64_t r = rngState_ * 0x2545F4914F6CDD1DULL;
+    return static_cast<float>(r >> 40) / static_cast<float>(1u << 24);
+}
+
+}  // namespace eng

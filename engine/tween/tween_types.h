@@ -1,0 +1,56 @@
+#pragma once
+// Plain settings and value types shared by every tween.
+#include <functional>
+
+#include "engine/math/vec.h"
+
+namespace eng {
+
+// What a tween does when one loop ends and another begins.
+enum class LoopType {
+    Restart,      // jump back to the start values
+    Yoyo,         // run the next loop backwards (there and back)
+    Incremental,  // the next loop continues from where the last one ended
+};
+
+// Which clock drives a tween: the per-frame update or the fixed physics step.
+enum class UpdatePhase { Frame, FixedStep };
+
+// How an absolute rotation target is reached. Relative rotations always add
+// their angle as given.
+enum class RotationPath {
+    Shortest,  // at most 180 degrees per axis
+    AsGiven,   // straight from the start angle to the given angle, however far
+};
+
+// Four channels, for colours (r, g, b, a) and any other four-float value.
+struct Float4 {
+    float x = 0, y = 0, z = 0, w = 0;
+
+    constexpr Float4 operator+(Float4 o) const { return {x + o.x, y + o.y, z + o.z, w + o.w}; }
+    constexpr Float4 operator-(Float4 o) const { return {x - o.x, y - o.y, z - o.z, w - o.w}; }
+    constexpr Float4 operator*(float s) const { return {x * s, y * s, z * s, w * s}; }
+    constexpr bool operator==(const Float4&) const = default;
+};
+
+// How a tween reads and writes the value it animates. `alive` tells whether
+// the target still exists; a tween whose target is gone is dropped quietly.
+// An empty `alive` means the target lives as long as the tween.
+template <class T>
+struct TweenAccess {
+    std::function<T()> get;
+    std::function<void(const T&)> set;
+    std::function<bool()> alive;
+};
+
+using TweenCallback = std::function<void()>;
+
+// Shake settings; the strength is given to the shake call itself.
+struct ShakeSettings {
+    int vibrato = 10;         // waypoints per second
+    float randomness = 90;    // degrees of random turn between waypoints, 0..180
+    bool snapping = false;    // round the shaken value to whole units
+    bool fadeOut = true;      // shrink the offsets towards the end
+};
+
+}  // namespace eng
