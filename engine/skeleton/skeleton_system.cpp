@@ -1,0 +1,43 @@
+#include "engine/skeleton/skeleton_system.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/skeleton/skeleton_component.h"
+#include "engine/skeleton/skeleton_loader.h"
+
+namespace eng {
+
+std::shared_ptr<const SkeletonData> SkeletonSystem::load(std::string_view file) {
+    auto found = loaded_.find(file);
+    if (found != loaded_.end()) return found->second;
+    // Failures are remembered too, so a broken file is reported once.
+    auto data = loadSkeleton(contentFolder_ / std::filesystem::path(file));
+    loaded_.emplace(std::string(file), data);
+    return data;
+}
+
+void SkeletonSystem::add(SkeletonComponent& component) {
+    remove(component);
+    active_.emplace_back(&component);
+}
+
+void SkeletonSystem::remove(SkeletonComponent& component) {
+    std::erase_if(active_, [&](const Ref<SkeletonComponent>& ref) {
+        SkeletonComponent* target = ref.get();
+        return target == nullptr || target == &component;
+    });
+}
+
+void SkeletonSystem::onSkeletons() {
+    // Listeners may enable, disable or destroy skeletons; walk a snapshot.
+    frameList_ = active_;
+    const float dt = world().time().deltaTime();
+    for (const Ref<SkeletonComponent>& ref : frameList_) {
+        SkeletonComponent* component = ref.get();
+        if (component && component->isActiveAndEnabled()) component->advance(dt);
+    }
+    frameList_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,40 @@
+#pragma once
+// Drives every active skeleton component of a world in the frame's skeleton
+// phase (after the frame tweens), in the order they were enabled, and keeps
+// one copy of each skeleton file it has loaded.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/world_system.h"
+#include "engine/skeleton/skeleton_data.h"
+
+namespace eng {
+
+class SkeletonComponent;
+
+class SkeletonSystem : public WorldSystem {
+public:
+    explicit SkeletonSystem(std::filesystem::path contentFolder = {}) : contentFolder_(std::move(contentFolder)) {}
+
+    // The data of a file below the content folder, loaded once; null (and one
+    // log line) if it cannot be read.
+    std::shared_ptr<const SkeletonData> load(std::string_view file);
+
+    void add(SkeletonComponent& component);
+    void remove(SkeletonComponent& component);
+
+    void onSkeletons() override;
+
+private:
+    std::filesystem::path contentFolder_;
+    std::map<std::string, std::shared_ptr<const SkeletonData>, std::less<>> loaded_;
+    std::vector<Ref<SkeletonComponent>> active_;
+    std::vector<Ref<SkeletonComponent>> frameList_;
+};
+
+}  // namespace eng
