@@ -133,7 +133,8 @@ V remapped(const V& value, const RefRemap& remap) {
 
 template <class T>
 bool isComponentOf(const Component& c) {
-    return dynamic_cast<const T*>(&c) != nullptr;
+    if constexpr (std::is_same_v<T, Component>) return true;
+    else return dynamic_cast<const T*>(&c) != nullptr;
 }
 }  // namespace detail
 
