@@ -43,7 +43,7 @@ public:
         if (isNumbers(v, 2)) out = {v[0].get<float>(), v[1].get<float>()};
         else complain(name, "is not [x, y]");
     }
-    void color(const json& v, std::string_view name, Rgba& out) const {
+    void color(const json& v, std::string_view name, Color& out) const {
         if (isNumbers(v, 4)) {
             out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
         } else if (isNumbers(v, 3)) {
@@ -144,16 +144,16 @@ int hexDigit(char c) {
 
 }  // namespace
 
-std::optional<Rgba> parseHexColor(std::string_view text) {
+std::optional<Color> parseHexColor(std::string_view text) {
     if (text.empty() || text.front() != '#' || (text.size() != 7 && text.size() != 9)) return std::nullopt;
-    float channels[4] = {1, 1, 1, 1};
+    float channels[4] = {1, 1, 1, 1};  // alpha stays opaque for #RRGGBB
     for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
         int high = hexDigit(text[1 + i * 2]);
         int low = hexDigit(text[2 + i * 2]);
         if (high < 0 || low < 0) return std::nullopt;
         channels[i] = static_cast<float>(high * 16 + low) / 255.0f;
     }
-    return Rgba{channels[0], channels[1], channels[2], channels[3]};
+    return Color{channels[0], channels[1], channels[2], channels[3]};
 }
 
 ParticleSystemDesc particleDescFromJson(const json& object, std::string_view sourceName) {

@@ -24,6 +24,6 @@ ParticleSystemDesc particleDescFromJson(const nlohmann::json& object, std::strin
 std::optional<ParticleSystemDesc> parseParticleDesc(std::string_view jsonText, std::string_view sourceName);
 
 // "#RRGGBB" or "#RRGGBBAA"; nothing for anything else.
-std::optional<Rgba> parseHexColor(std::string_view text);
+std::optional<Color> parseHexColor(std::string_view text);
 
 }  // namespace eng

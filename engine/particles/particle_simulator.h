@@ -21,8 +21,8 @@ struct Particle {
     float size = 1;
     float rotation = 0;  // degrees
     float rotationSpeed = 0;
-    Rgba startColor;
-    Rgba color;
+    Color startColor = Color::white();
+    Color color = Color::white();
 };
 
 // Where the emitter sits in the world; world-space particles are born through it.
@@ -63,8 +63,8 @@ public:
     float cycleTime() const { return cycleTime_; }
 
     // Applies to particles born from now on.
-    Rgba startColor() const { return desc_.startColor; }
-    void setStartColor(Rgba color) { desc_.startColor = color; }
+    Color startColor() const { return desc_.startColor; }
+    void setStartColor(Color color) { desc_.startColor = color; }
 
     void setPlacement(const EmitterPlacement& placement) { placement_ = placement; }
     const EmitterPlacement& placement() const { return placement_; }

@@ -56,8 +56,8 @@ float FloatCurve::evaluate(float t) const {
     return a.value + (b.value - a.value) * segmentFraction(a, b, t);
 }
 
-Rgba ColorGradient::evaluate(float t) const {
-    if (keys.empty()) return {};
+Color ColorGradient::evaluate(float t) const {
+    if (keys.empty()) return Color::white();
     std::size_t i = segmentAfter(keys, t);
     if (i == 0) return keys.front().color;
     if (i == keys.size()) return keys.back().color;

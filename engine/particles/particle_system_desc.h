@@ -5,21 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/color.h"
 #include "engine/math/vec.h"
 
 namespace eng {
-
-// A colour with components in [0, 1].
-struct Rgba {
-    float r = 1, g = 1, b = 1, a = 1;
-
-    constexpr Rgba operator*(const Rgba& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
-    constexpr bool operator==(const Rgba&) const = default;
-};
-
-constexpr Rgba lerp(const Rgba& a, const Rgba& b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
 
 // A value drawn uniformly from [min, max] for every new particle.
 struct FloatRange {
@@ -46,11 +35,11 @@ struct FloatCurve {
 struct ColorGradient {
     struct Key {
         float time = 0;
-        Rgba color;
+        Color color = Color::white();
     };
     std::vector<Key> keys;
 
-    Rgba evaluate(float t) const;
+    Color evaluate(float t) const;
 };
 
 // Where particles are born, in the system's local space; "up" is +y.
@@ -87,7 +76,7 @@ struct ParticleSystemDesc {
     FloatRange startSize{1};
     FloatRange startRotation{0};   // degrees
     FloatRange rotationSpeed{0};   // degrees per second
-    Rgba startColor;
+    Color startColor = Color::white();
 
     Vec2 gravity{0, 0};            // acceleration in units per second squared
     float drag = 0;                // fraction of velocity lost per second

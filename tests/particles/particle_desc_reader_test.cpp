@@ -63,8 +63,8 @@ TEST(ParticleDescReader, TextThatIsNotAnObjectYieldsNothing) {
 }
 
 TEST(ParticleDescReader, HexColours) {
-    EXPECT_EQ(eng::parseHexColor("#FFFFFF"), (eng::Rgba{1, 1, 1, 1}));
-    EXPECT_EQ(eng::parseHexColor("#00000000"), (eng::Rgba{0, 0, 0, 0}));
+    EXPECT_EQ(eng::parseHexColor("#FFFFFF"), (eng::Color{1, 1, 1, 1}));
+    EXPECT_EQ(eng::parseHexColor("#00000000"), (eng::Color{0, 0, 0, 0}));
     EXPECT_EQ(eng::parseHexColor("#ff0000")->r, 1);
     for (const char* bad : {"", "FFFFFF", "#FFF", "#GG0000", "#FFFFFFF"}) EXPECT_FALSE(eng::parseHexColor(bad)) << bad;
 }

@@ -179,7 +179,7 @@ TEST(ParticleSimulator, ColourAndSizeFollowLifetimeCurves) {
     EXPECT_NEAR(p.size, 4.0f, 1e-3f);
 
     sim.setStartColor({0, 0, 1, 1});
-    EXPECT_EQ(sim.startColor(), (eng::Rgba{0, 0, 1, 1}));
+    EXPECT_EQ(sim.startColor(), (eng::Color{0, 0, 1, 1}));
     EXPECT_FLOAT_EQ(sim.particles()[0].startColor.r, 1) << "colour changes reach new particles only";
 }
 
