@@ -37,7 +37,7 @@ const AttachmentKey* AttachmentTimeline::sample(float time) const {
 
 void AnimationData::apply(Skeleton& skeleton, float time, float alpha, bool applyAttachments) const {
     const auto& setupBones = skeleton.data().bones;
-    auto& bones = skeleton.bones();
+    const auto bones = skeleton.bones();
     for (const BoneTimeline& timeline : boneTimelines) {
         if (timeline.bone < 0 || static_cast<std::size_t>(timeline.bone) >= bones.size()) continue;
         BonePose& pose = bones[static_cast<std::size_t>(timeline.bone)].pose;

@@ -8,7 +8,7 @@
 // while looping. The play window [animation start, animation end] defaults to
 // the whole animation; a pass is end − start long. Completion fires each time a
 // pass ends (once for a non-looping entry) and never for an entry that has been
-// replaced. Events are delivered at the end of `update`, entry listener first,
+// replaced; the empty animation never completes. Events are delivered at the end of `update`, entry listener first,
 // then the state-wide listeners in the order they were added; a listener may
 // set animations.
 #include <cstdint>

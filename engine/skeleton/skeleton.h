@@ -2,6 +2,7 @@
 // One posable instance of skeleton data: the local pose of every bone, their
 // world transforms, what every slot shows, and the current skin.
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace eng {
 
 // One visible attachment, ready to draw: corners in skeleton space (bottom-left,
 // top-left, top-right, bottom-right) and the slot colour times the attachment's.
+// The attachment pointer is for immediate use, like the quad itself.
 struct AttachmentQuad {
     int slot = 0;
     const RegionAttachment* attachment = nullptr;
@@ -34,10 +36,11 @@ public:
     const SkeletonData& data() const { return *data_; }
     const std::shared_ptr<const SkeletonData>& sharedData() const { return data_; }
 
-    std::vector<Bone>& bones() { return bones_; }
-    const std::vector<Bone>& bones() const { return bones_; }
-    std::vector<Slot>& slots() { return slots_; }
-    const std::vector<Slot>& slots() const { return slots_; }
+    // One per bone and slot of the data, in the data's order.
+    std::span<Bone> bones() { return bones_; }
+    std::span<const Bone> bones() const { return bones_; }
+    std::span<Slot> slots() { return slots_; }
+    std::span<const Slot> slots() const { return slots_; }
     Bone* findBone(std::string_view name);
     Slot* findSlot(std::string_view name);
 
