@@ -1,0 +1,109 @@
+#pragma once
+// A small world with a hit-testable canvas and helpers to place graphics and
+// script fingers, shared by the UI tests.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/input.h"
+#include "engine/core/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/pointer_raycaster.h"
+#include "engine/ui/screen_point.h"
+
+namespace eng::test {
+
+// Writes "<object>:<event>" into a shared journal for hover and tap events.
+class TapRecorder : public Component,
+                    public PointerEnterHandler,
+                    public PointerExitHandler,
+                    public PointerDownHandler,
+                    public PointerUpHandler,
+                    public PointerClickHandler {
+public:
+    static constexpr std::string_view typeName = "TapRecorder";
+    std::vector<std::string>* journal = nullptr;
+
+    void onPointerEnter(const PointerEvent&) override { note("enter"); }
+    void onPointerExit(const PointerEvent&) override { note("exit"); }
+    void onPointerDown(const PointerEvent&) override { note("down"); }
+    void onPointerUp(const PointerEvent&) override { note("up"); }
+    void onPointerClick(const PointerEvent&) override { note("click"); }
+
+protected:
+    void note(const char* what) {
+        if (journal) journal->push_back(object().name() + ":" + what);
+    }
+};
+
+// The same, plus the drag events.
+class PointerRecorder : public TapRecorder, public BeginDragHandler, public DragHandler, public EndDragHandler {
+public:
+    static constexpr std::string_view typeName = "PointerRecorder";
+    void onBeginDrag(const PointerEvent&) override { note("beginDrag"); }
+    void onDrag(const PointerEvent&) override { note("drag"); }
+    void onEndDrag(const PointerEvent&) override { note("endDrag"); }
+};
+
+class UiScene {
+public:
+    UiScene() {
+        auto source = std::make_unique<ScriptedInput>();
+        fingers = source.get();
+        world.input().setSource(std::move(source));
+        events = &world.addSystem<EventSystem>();
+        canvasObject = &world.createObject("Canvas");
+        canvasObject->transform().makeRect();
+        canvasObject->transform().setSizeDelta({1920, 1080});
+        canvasObject->transform().setPosition({960, 540, 0});
+        canvasObject->addComponent<Canvas>();
+        canvasObject->addComponent<PointerRaycaster>();
+    }
+
+    // A graphic of `size` centred at canvas point `centre` (from the canvas
+    // centre), last child of `parent` (default: the canvas).
+    SceneObject& graphic(const std::string& name, Vec2 centre, Vec2 size, SceneObject* parent = nullptr) {
+        SceneObject& o = world.createObject(name, parent ? parent : canvasObject);
+        o.transform().makeRect();
+        o.transform().setSizeDelta(size);
+        o.transform().setPosition(canvasObject->transform().transformPoint(Vec3(centre)));
+        o.addComponent<Graphic>();
+        return o;
+    }
+
+    template <class Recorder = TapRecorder>
+    Recorder& record(SceneObject& o) {
+        auto& r = o.addComponent<Recorder>();
+        r.journal = &journal;
+        return r;
+    }
+
+    // Screen pixel of a canvas point.
+    Vec2 screenOf(Vec2 canvasPoint) const {
+        return worldToScreen(world, canvasObject->transform().transformPoint(Vec3(canvasPoint)));
+    }
+    Vec2 screenOf(const SceneObject& o) const { return worldToScreen(world, o.transform().position()); }
+
+    void frame(int count = 1) {
+        for (int i = 0; i < count; ++i) world.runFrame(1.0f / 60);
+    }
+    // Press, hold for a frame, release over the same point.
+    void tap(Vec2 screen, int finger = 0) {
+        fingers->fingerDown(finger, screen);
+        frame();
+        fingers->fingerUp(finger);
+        frame();
+    }
+    std::vector<std::string> take() { return std::exchange(journal, {}); }
+
+    World world;
+    ScriptedInput* fingers = nullptr;
+    EventSystem* events = nullptr;
+    SceneObject* canvasObject = nullptr;
+    std::vector<std::string> journal;
+};
+
+}  // namespace eng::test
