@@ -2,7 +2,9 @@
 // Callback values: one method bound to one receiver (or a free function), or
 // empty. Two callbacks are equal when they name the same method on the same
 // receiver, however separately they were made, so an owner can remove "its"
-// callback by building it again. Calling an empty callback does nothing.
+// callback by building it again. Calling an empty callback does nothing, and
+// neither does calling one whose receiver is a scene component that has been
+// destroyed since: the callback keeps a handle to it and checks it first.
 //
 //   Function<> onBack(this, &GameFlow::OnBack);
 //   Function<CulturalRelic*> onPick(this, &LevelScreen::OnSelectLevel);
@@ -11,6 +13,10 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/ref.h"
 
 namespace rv {
 
@@ -24,12 +30,14 @@ public:
     Function(Receiver* receiver, void (Receiver::*method)(Args...)) {
         if (receiver == nullptr || method == nullptr) return;
         bind(receiver, method, &invokeMethod<Receiver, decltype(method)>);
+        guard(receiver);
     }
 
     template <class Receiver>
     Function(const Receiver* receiver, void (Receiver::*method)(Args...) const) {
         if (receiver == nullptr || method == nullptr) return;
         bind(const_cast<Receiver*>(receiver), method, &invokeMethod<const Receiver, decltype(method)>);
+        guard(const_cast<Receiver*>(receiver));
     }
 
     Function(void (*function)(Args...)) {
@@ -53,7 +61,12 @@ public:
     bool IsEmpty() const { return _invoke == nullptr; }
 
     void operator()(Args... args) const {
-        if (_invoke != nullptr) _invoke(*this, std::forward<Args>(args)...);
+        if (_invoke == nullptr) return;
+        if (_guarded && !_receiverHandle) {
+            eng::log::warning("callback", "the receiver of a callback has been destroyed; the call is skipped");
+            return;
+        }
+        _invoke(*this, std::forward<Args>(args)...);
     }
 
     friend bool operator==(const Function& a, const Function& b) {
@@ -72,6 +85,14 @@ private:
         _receiver = receiver;
         std::memcpy(_method, &pointer, sizeof pointer);
         _invoke = invoke;
+    }
+
+    template <class Receiver>
+    void guard(Receiver* receiver) {
+        if constexpr (std::is_base_of_v<eng::Component, Receiver>) {
+            _receiverHandle = eng::Ref<eng::Component>(static_cast<eng::Component*>(receiver));
+            _guarded = true;
+        }
     }
 
     template <class Pointer>
@@ -100,6 +121,8 @@ private:
     alignas(void*) unsigned char _method[kMethodSize] = {};
     Invoker _invoke = nullptr;
     std::shared_ptr<void> _keepAlive;
+    eng::Ref<eng::Component> _receiverHandle;
+    bool _guarded = false;
 };
 
 }  // namespace rv

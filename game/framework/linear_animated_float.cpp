@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/framework/loaded_world.h"
+
 namespace rv {
 
 void LinearAnimatedFloat::Reset(float value) {
@@ -24,6 +26,14 @@ bool LinearAnimatedFloat::Update(float frameTime) {
     const float t = _duration > 0 ? std::clamp(std::max(0.0f, _timer / _duration), 0.0f, 1.0f) : 0.0f;
     _current = _value + (_oldValue - _value) * t;
     return true;
+}
+
+}  // namespace rv
+
+namespace rv {
+
+bool LinearAnimatedFloat::Update() {
+    return Update(LoadedFrameTime());
 }
 
 }  // namespace rv

@@ -13,6 +13,8 @@ public:
     void SetValue(float value);
     // Advances by one frame; false when no animation runs.
     bool Update(float frameTime);
+    // The same with the loaded world's frame time.
+    bool Update();
     float GetCurrent() const { return _current; }
 
 private:

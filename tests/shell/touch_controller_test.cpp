@@ -88,3 +88,42 @@ TEST(TouchControllerSingleton, OneTrackerForTheRun) {
 
 }  // namespace
 }  // namespace rv
+
+#include "engine/core/world.h"
+#include "game/framework/loaded_world.h"
+
+namespace rv {
+namespace {
+
+TEST(TouchControllerInWorld, ReadsTheLoadedWorldsTouchesAndGameTime) {
+    eng::World world;
+    LoadedWorld::Scope scene(world);
+    auto source = std::make_unique<eng::ScriptedInput>();
+    eng::ScriptedInput& input = *source;
+    world.input().setSource(std::move(source));
+    TouchController tracker;
+    std::vector<TouchControlData> touches;
+
+    input.fingerDown(4, {300, 200});
+    world.runFrame(0.1f);
+    tracker.UpdateTouchControl(touches);
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0]._status, TouchStatus::Start);
+    EXPECT_EQ(touches[0]._startPosition, eng::Vec3(300, 200, 0));
+    EXPECT_FLOAT_EQ(touches[0]._startTime, world.time().time());
+
+    input.fingerMove(4, {320, 200});
+    world.runFrame(0.1f);
+    tracker.UpdateTouchControl(touches);
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0]._status, TouchStatus::Down);
+    EXPECT_EQ(touches[0]._deltaPosition, eng::Vec3(20, 0, 0));
+
+    LoadedWorld::Set(nullptr);
+    tracker.UpdateTouchControl(touches);
+    ASSERT_EQ(touches.size(), 1u) << "without a world no finger is on the screen";
+    EXPECT_EQ(touches[0]._status, TouchStatus::Up);
+}
+
+}  // namespace
+}  // namespace rv

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/world.h"
+#include "game/framework/loaded_world.h"
+
 namespace rv {
 namespace {
 
@@ -11,6 +14,17 @@ const PlatformTouch* findFinger(std::span<const PlatformTouch> touches, int fing
 }
 
 }  // namespace
+
+void TouchController::UpdateTouchControl(std::vector<TouchControlData>& result) {
+    _frameTouches.clear();
+    float gameTime = 0;
+    if (eng::World* world = LoadedWorld::Get()) {
+        gameTime = world->time().time();
+        for (const eng::Touch& touch : world->input().touches())
+            _frameTouches.push_back({touch.fingerId, touch.position, touch.deltaPosition, touch.deltaTime});
+    }
+    UpdateTouchControl(result, _frameTouches, gameTime);
+}
 
 bool TouchController::IsExcluded(int fingerId) const {
     return std::find(_exclusiveFingerID.begin(), _exclusiveFingerID.end(), fingerId) != _exclusiveFingerID.end();

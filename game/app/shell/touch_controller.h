@@ -40,6 +40,10 @@ class TouchController : public Singleton<TouchController> {
 public:
     static constexpr int MAX_TOUCH_NUM = 5;
 
+    // One step over the touches and game time of the loaded world's frame;
+    // without a loaded world no finger is on the screen.
+    void UpdateTouchControl(std::vector<TouchControlData>& result);
+
     // Advances tracking by one step over the given platform touches at game
     // time `gameTime` and fills `result` with the tracked touches, oldest first.
     void UpdateTouchControl(std::vector<TouchControlData>& result, std::span<const PlatformTouch> touches,
@@ -50,6 +54,7 @@ private:
 
     std::vector<TouchControlData> _touchDatas;
     std::vector<int> _exclusiveFingerID;
+    std::vector<PlatformTouch> _frameTouches;  // reused to spare an allocation per frame
 };
 
 }  // namespace rv
