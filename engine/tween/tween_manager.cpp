@@ -21,7 +21,7 @@ TweenHandle TweenManager::tween(TweenAccess<Vec2> access, Vec2 end, float durati
 TweenHandle TweenManager::tween(TweenAccess<Vec3> access, Vec3 end, float duration) {
     return pool_->adopt(makeValueTween(*pool_, std::move(access), end, duration));
 }
-TweenHandle TweenManager::tween(TweenAccess<Float4> access, Float4 end, float duration) {
+TweenHandle TweenManager::tween(TweenAccess<Color> access, Color end, float duration) {
     return pool_->adopt(makeValueTween(*pool_, std::move(access), end, duration));
 }
 

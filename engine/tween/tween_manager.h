@@ -33,7 +33,7 @@ public:
     TweenHandle tween(TweenAccess<float> access, float end, float duration);
     TweenHandle tween(TweenAccess<Vec2> access, Vec2 end, float duration);
     TweenHandle tween(TweenAccess<Vec3> access, Vec3 end, float duration);
-    TweenHandle tween(TweenAccess<Float4> access, Float4 end, float duration);
+    TweenHandle tween(TweenAccess<Color> access, Color end, float duration);
 
     // Angles in degrees (Euler angles, or a single angle in the plane).
     TweenHandle rotate(TweenAccess<Vec3> eulerDegrees, Vec3 end, float duration,

@@ -2,6 +2,7 @@
 // Plain settings and value types shared by every tween.
 #include <functional>
 
+#include "engine/core/color.h"
 #include "engine/math/vec.h"
 
 namespace eng {
@@ -21,16 +22,6 @@ enum class UpdatePhase { Frame, FixedStep };
 enum class RotationPath {
     Shortest,  // at most 180 degrees per axis
     AsGiven,   // straight from the start angle to the given angle, however far
-};
-
-// Four channels, for colours (r, g, b, a) and any other four-float value.
-struct Float4 {
-    float x = 0, y = 0, z = 0, w = 0;
-
-    constexpr Float4 operator+(Float4 o) const { return {x + o.x, y + o.y, z + o.z, w + o.w}; }
-    constexpr Float4 operator-(Float4 o) const { return {x - o.x, y - o.y, z - o.z, w - o.w}; }
-    constexpr Float4 operator*(float s) const { return {x * s, y * s, z * s, w * s}; }
-    constexpr bool operator==(const Float4&) const = default;
 };
 
 // How a tween reads and writes the value it animates. `alive` tells whether

@@ -204,7 +204,7 @@ std::unique_ptr<Tween> makeValueTween(TweenPool& pool, TweenAccess<Vec2> access,
 std::unique_ptr<Tween> makeValueTween(TweenPool& pool, TweenAccess<Vec3> access, Vec3 end, float duration) {
     return makeTyped(pool, std::move(access), end, duration);
 }
-std::unique_ptr<Tween> makeValueTween(TweenPool& pool, TweenAccess<Float4> access, Float4 end, float duration) {
+std::unique_ptr<Tween> makeValueTween(TweenPool& pool, TweenAccess<Color> access, Color end, float duration) {
     return makeTyped(pool, std::move(access), end, duration);
 }
 

@@ -11,7 +11,7 @@ namespace eng {
 std::unique_ptr<Tween> makeValueTween(TweenPool& pool, TweenAccess<float> access, float end, float duration);
 std::unique_ptr<Tween> makeValueTween(TweenPool& pool, TweenAccess<Vec2> access, Vec2 end, float duration);
 std::unique_ptr<Tween> makeValueTween(TweenPool& pool, TweenAccess<Vec3> access, Vec3 end, float duration);
-std::unique_ptr<Tween> makeValueTween(TweenPool& pool, TweenAccess<Float4> access, Float4 end, float duration);
+std::unique_ptr<Tween> makeValueTween(TweenPool& pool, TweenAccess<Color> access, Color end, float duration);
 std::unique_ptr<Tween> makeRotationTween(TweenPool& pool, TweenAccess<Vec3> access, Vec3 end, float duration,
                                          RotationPath path);
 std::unique_ptr<Tween> makeRotationTween(TweenPool& pool, TweenAccess<float> access, float end, float duration,

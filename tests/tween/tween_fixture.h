@@ -11,7 +11,7 @@ namespace rvtest {
 struct Target {
     float value = 0;
     eng::Vec3 position;
-    eng::Float4 colour;
+    eng::Color colour;
 };
 
 // A target that can be destroyed while tweens still point at it.
@@ -36,8 +36,8 @@ inline eng::TweenAccess<float> valueOf(Target& t) {
 inline eng::TweenAccess<eng::Vec3> positionOf(Target& t) {
     return {[&t] { return t.position; }, [&t](const eng::Vec3& v) { t.position = v; }, {}};
 }
-inline eng::TweenAccess<eng::Float4> colourOf(Target& t) {
-    return {[&t] { return t.colour; }, [&t](const eng::Float4& v) { t.colour = v; }, {}};
+inline eng::TweenAccess<eng::Color> colourOf(Target& t) {
+    return {[&t] { return t.colour; }, [&t](const eng::Color& v) { t.colour = v; }, {}};
 }
 
 // Runs whole frames of `dt` until `seconds` have passed.

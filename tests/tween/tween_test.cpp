@@ -375,11 +375,11 @@ TEST(Tween, ColourChannelsMoveTogether) {
     TweenManager tweens;
     Target t;
     t.colour = {1, 1, 1, 0};
-    tweens.tween(rvtest::colourOf(t), eng::Float4{1, 0.5f, 0, 1}, 1.f).setEase(Ease::Linear);
+    tweens.tween(rvtest::colourOf(t), eng::Color{1, 0.5f, 0, 1}, 1.f).setEase(Ease::Linear);
     runFrames(tweens, 0.5f, 0.05f);
-    EXPECT_NEAR(t.colour.y, 0.75f, 1e-4f);
-    EXPECT_NEAR(t.colour.z, 0.5f, 1e-4f);
-    EXPECT_NEAR(t.colour.w, 0.5f, 1e-4f);
+    EXPECT_NEAR(t.colour.g, 0.75f, 1e-4f);
+    EXPECT_NEAR(t.colour.b, 0.5f, 1e-4f);
+    EXPECT_NEAR(t.colour.a, 0.5f, 1e-4f);
 }
 
 }  // namespace

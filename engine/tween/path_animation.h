@@ -1,0 +1,29 @@
+#pragma once
+// An authored path tween of the object's own position (the road-map car):
+// waypoints, shape, duration and ease decide the speed along the way.
+#include <vector>
+
+#include "engine/tween/authored_tween.h"
+#include "engine/tween/tween_path.h"
+
+namespace eng {
+
+class PathAnimation : public AuthoredTween {
+public:
+    static constexpr std::string_view typeName = "PathAnimation";
+    static void describe(FieldList& f);
+
+    std::vector<Vec3> waypoints;
+    PathShape shape = PathShape::Linear;
+    bool localPositions = true;
+
+    // Fraction of the whole way (loops counted) the tween has covered.
+    float elapsedPercentage() { return tween().elapsedPercentage(true); }
+    // Time the path takes once.
+    float pathDuration() { return duration; }
+
+protected:
+    TweenHandle makeTween(TweenManager& tweens) override;
+};
+
+}  // namespace eng
