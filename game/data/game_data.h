@@ -1,14 +1,15 @@
 #pragma once
-// The holder of one content object that the save manager loads and saves.
+// The scene component that holds the one content object the save manager
+// loads and saves.
 #include <memory>
 
+#include "engine/core/component.h"
 #include "game/data/game_serializable_data.h"
 
 namespace rv {
 
-class GameData {
+class GameData : public eng::Component {
 public:
-    virtual ~GameData() = default;
     // The content in use; none when it was replaced by content of another type.
     virtual GameSerializableData* Data() = 0;
     // Replaces the content with a loaded one. Objects obtained from the

@@ -11,13 +11,22 @@ namespace {
 constexpr std::string_view kLog = "save";
 }
 
-void GameDataManager::Awake() {
-    if (GameSerializableData* content = gameData ? gameData->Data() : nullptr) content->Reset();
+void GameDataManager::describe(eng::FieldList& fields) {
+    fields.add("usingEncrypt", &GameDataManager::usingEncrypt)
+        .add("encrypt32ByteKey", &GameDataManager::encrypt32ByteKey)
+        .add("productName", &GameDataManager::productName)
+        .add("dataFolder", &GameDataManager::dataFolder)
+        .add("unreadableCopiesKept", &GameDataManager::unreadableCopiesKept)
+        .add("gameData", &GameDataManager::gameData);
+}
+
+void GameDataManager::awake() {
+    if (GameSerializableData* content = Data<GameSerializableData>()) content->Reset();
     Load();
 }
 
 std::filesystem::path GameDataManager::GetDataPath() const {
-    return dataFolder.empty() ? eng::persistentDataFolder(productName) : dataFolder;
+    return dataFolder.empty() ? eng::persistentDataFolder(productName) : std::filesystem::path(dataFolder);
 }
 
 std::string GameDataManager::BuildDataFileName() const {
@@ -34,8 +43,9 @@ std::unique_ptr<GameSerializableData> GameDataManager::ReadFile(const std::files
 }
 
 void GameDataManager::Load() {
-    if (!gameData) return;
-    GameSerializableData* content = gameData->Data();
+    GameData* holder = gameData.get();
+    if (!holder) return;
+    GameSerializableData* content = holder->Data();
     if (!content) {
         eng::log::error(kLog, "the save content holder has no content to load into");
         return;
@@ -52,7 +62,7 @@ void GameDataManager::Load() {
     if (xs.hasFile(path)) {
         std::string error;
         if (auto loaded = ReadFile(path, *content, error)) {
-            gameData->SetData(std::move(loaded));
+            holder->SetData(std::move(loaded));
             return;
         }
         content->Reset();
@@ -71,8 +81,8 @@ void GameDataManager::Load() {
 }
 
 bool GameDataManager::Save() {
+    const GameSerializableData* content = Data<GameSerializableData>();
     if (!gameData) return false;
-    const GameSerializableData* content = gameData->Data();
     if (!content) {
         eng::log::error(kLog, "the save content holder has no content to save");
         return false;

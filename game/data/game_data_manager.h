@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/fields.h"
+#include "engine/core/ref.h"
 #include "game/data/game_data.h"
 #include "game/data/xml_saver.h"
 
@@ -16,30 +18,33 @@ namespace rv {
 // The key the game ships with; a setting, overridable per build.
 inline constexpr std::string_view kDefaultSaveKey = "40731695828461730592846173059284";
 
-class GameDataManager {
+// A scene component on the save manager's object; when the object is
+// created it resets the content and loads the file.
+class GameDataManager : public eng::Component {
 public:
+    static constexpr std::string_view typeName = "GameDataManager";
+    static void describe(eng::FieldList& fields);
+
     XmlSaver xs;
 
-    // Settings.
+    // Settings (authored).
     bool usingEncrypt = true;
-    std::string encrypt32ByteKey{kDefaultSaveKey};
+    std::string encrypt32ByteKey{kDefaultSaveKey};  // never logged
     std::string productName = "Relic Vale";
-    std::filesystem::path dataFolder;  // empty: the platform's persistent data folder
+    std::string dataFolder;  // empty: the platform's persistent data folder
     // How many unreadable files are kept aside next to the save.
     int unreadableCopiesKept = 5;
+    // The content holder to save (the game's UserData).
+    eng::Ref<GameData> gameData;
+
     // The time that names a copy kept aside.
     std::function<std::chrono::system_clock::time_point()> clock = [] { return std::chrono::system_clock::now(); };
-
-    // The content holder to save (the game's UserData); not owned.
-    GameData* gameData = nullptr;
-
-    // What the manager's object does when it is created: reset, then load.
-    void Awake();
 
     // The content as T; none without gameData or when it is of another type.
     template <class T>
     T* Data() const {
-        return gameData ? dynamic_cast<T*>(gameData->Data()) : nullptr;
+        GameData* holder = gameData.get();
+        return holder ? dynamic_cast<T*>(holder->Data()) : nullptr;
     }
 
     std::filesystem::path DataFileFullPath() const { return GetDataPath() / BuildDataFileName(); }
@@ -53,6 +58,9 @@ public:
     // Writes the content; false (logged) when the file could not be written,
     // in which case the previous file and the content in memory are untouched.
     bool Save();
+
+protected:
+    void awake() override;
 
 private:
     std::unique_ptr<GameSerializableData> ReadFile(const std::filesystem::path& path, const GameSerializableData& type,

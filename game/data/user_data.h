@@ -9,6 +9,8 @@ namespace rv {
 
 class UserData : public GameData {
 public:
+    static constexpr std::string_view typeName = "UserData";
+
     GameSerializableData* Data() override { return _data.get(); }
     // Takes the content when it is a UserSerializedData; otherwise the
     // holder is left with none.

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/io/file.h"
 #include "game/data/game_data_manager.h"
 #include "game/data/user_data.h"
@@ -16,16 +17,29 @@ namespace {
 
 using rv::UserSerializedData;
 
+fs::path scratchFolder() {
+    const fs::path folder = fs::path(RV_BINARY_DIR) / "test-scratch" / "data" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+// The save manager's object with its content holder, created inactive so the
+// settings are in place before it wakes up and loads.
+rv::GameDataManager& makeSaveManager(eng::World& world, const fs::path& folder, bool withContent = true) {
+    eng::SceneObject& object = world.createObject("GameDataManager");
+    object.setActive(false);
+    auto& manager = object.addComponent<rv::GameDataManager>();
+    if (withContent) manager.gameData = object.addComponent<rv::UserData>();
+    manager.dataFolder = folder.string();
+    manager.clock = [] { return std::chrono::sys_days{std::chrono::year{2026} / 12 / 24} + std::chrono::hours{9}; };
+    return manager;
+}
+
 class SaveFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::path(RV_BINARY_DIR) / "test-scratch" / "data" /
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        manager_.dataFolder = folder_;
-        manager_.gameData = &holder_;
-        manager_.clock = [] { return std::chrono::sys_days{std::chrono::year{2026} / 12 / 24} + std::chrono::hours{9}; };
+        manager_.object().setActive(true);  // wakes up: resets the content and loads
     }
 
     UserSerializedData& content() { return *manager_.Data<UserSerializedData>(); }
@@ -44,9 +58,9 @@ protected:
         content().GetUser(0)->RoadmapCarPositionChanged(id, carTime);
     }
 
-    fs::path folder_;
-    rv::UserData holder_;
-    rv::GameDataManager manager_;
+    eng::World world_;
+    fs::path folder_ = scratchFolder();
+    rv::GameDataManager& manager_ = makeSaveManager(world_, folder_);
 };
 
 TEST_F(SaveFile, FileNameComesFromTheProductName) {
@@ -54,13 +68,12 @@ TEST_F(SaveFile, FileNameComesFromTheProductName) {
     manager_.productName = "Dig Site";
     EXPECT_EQ(manager_.BuildDataFileName(), "dig_site_save.dat");
     EXPECT_EQ(manager_.DataFileFullPath(), folder_ / "dig_site_save.dat");
-    manager_.dataFolder.clear();
-    EXPECT_EQ(manager_.GetDataPath().filename(), "Dig Site");  // the platform folder of the product
+    manager_.dataFolder.clear();  // the platform folder of the product
+    EXPECT_EQ(manager_.GetDataPath().filename(), "Dig Site");
 }
 
 TEST_F(SaveFile, WithoutAFileStartUpWritesOneWithNoUserAndTheFirstUserArrivesWithTheNextSave) {
-    manager_.Awake();
-    manager_.Load();
+    manager_.Load();  // the second load of start-up
     EXPECT_EQ(content().GetUserCount(), 0);
     ASSERT_TRUE(eng::fileExists(path()));
     EXPECT_EQ(manager_.xs.Decrypt(fileText(), manager_.encrypt32ByteKey), std::string(fixtures::kBom) + fixtures::document("<_users />"));
@@ -185,11 +198,8 @@ TEST_F(SaveFile, ASaveThatFailsAtAnyStepKeepsThePreviousSaveAndTheProgressInMemo
 
     // The previous save still loads, and the next save goes through.
     manager_.xs.writeFault = {};
-    rv::UserData other;
-    rv::GameDataManager reader;
-    reader.dataFolder = folder_;
-    reader.gameData = &other;
-    reader.Load();
+    rv::GameDataManager& reader = makeSaveManager(world_, folder_);
+    reader.object().setActive(true);
     EXPECT_TRUE(reader.Data<UserSerializedData>()->GetUser(0)->IsCulturalRelicUnlocked(1));
     EXPECT_FALSE(reader.Data<UserSerializedData>()->GetUser(0)->IsCulturalRelicUnlocked(2));
     EXPECT_TRUE(manager_.Save());
@@ -210,12 +220,26 @@ TEST_F(SaveFile, OnlyTheNewestFewUnreadableFilesAreKept) {
                                                        "relic_vale_save.dat.unreadable-20261224-040000"}));
 }
 
-TEST_F(SaveFile, WithoutContentHolderNothingHappens) {
-    manager_.gameData = nullptr;
-    manager_.Load();
-    EXPECT_FALSE(manager_.Save());
-    EXPECT_EQ(manager_.Data<UserSerializedData>(), nullptr);
-    EXPECT_TRUE(folderNames().empty());
+TEST(SaveManager, WithoutContentHolderNothingHappens) {
+    eng::World world;
+    const fs::path folder = scratchFolder();
+    rv::GameDataManager& manager = makeSaveManager(world, folder, false);
+    manager.object().setActive(true);
+    manager.Load();
+    EXPECT_FALSE(manager.Save());
+    EXPECT_EQ(manager.Data<UserSerializedData>(), nullptr);
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
+TEST(SaveManager, AHolderDestroyedLaterReadsAsNone) {
+    eng::World world;
+    const fs::path folder = scratchFolder();
+    rv::GameDataManager& manager = makeSaveManager(world, folder);
+    manager.object().setActive(true);
+    ASSERT_NE(manager.Data<UserSerializedData>(), nullptr);
+    world.destroyImmediate(*manager.gameData);
+    EXPECT_EQ(manager.Data<UserSerializedData>(), nullptr);
+    EXPECT_FALSE(manager.Save());
 }
 
 }  // namespace
