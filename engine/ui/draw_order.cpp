@@ -4,9 +4,8 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/ui/canvas.h"
+#include "engine/core/canvas.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/sorting_layers.h"
 
 namespace eng {
 namespace {
@@ -20,7 +19,6 @@ struct CanvasGroup {
 
 class Collector {
 public:
-    explicit Collector(const SortingLayers* layers) : layers_(layers) {}
 
     void visit(const SceneObject& object, int group) {
         if (!object.activeInHierarchy()) return;
@@ -47,19 +45,17 @@ public:
 
 private:
     int openGroup(const Canvas& canvas) {
-        const int layer = layers_ ? layers_->indexOf(canvas.sortingLayer) : 0;
-        groups_.push_back({&canvas, layer, canvas.sortingOrder, {}});
+        groups_.push_back({&canvas, canvas.sortingLayer, canvas.sortingOrder, {}});
         return static_cast<int>(groups_.size()) - 1;
     }
 
-    const SortingLayers* layers_;
     std::vector<CanvasGroup> groups_;
 };
 
 }  // namespace
 
 std::vector<DrawItem> collectDrawOrder(const World& world) {
-    Collector collector(world.system<SortingLayers>());
+    Collector collector;
     for (const SceneObject* root : world.roots()) collector.visit(*root, -1);
     return collector.finish();
 }

@@ -3,8 +3,8 @@
 // pointer ray casts answer in (reversed: topmost first).
 //
 // Canvases that sort on their own (top-level ones and nested ones that
-// override sorting) are ordered by sorting layer, then sorting order; ties
-// keep hierarchy order. Inside a canvas, graphics follow the hierarchy in
+// override sorting) are ordered by sorting layer, then sorting order (higher
+// on top); ties keep hierarchy order. Inside a canvas, graphics follow the hierarchy in
 // depth-first pre-order, so children draw after their parent and later
 // siblings on top. Inactive objects, disabled graphics and the subtree of a
 // disabled canvas draw nothing.

@@ -1,7 +1,7 @@
 #include "engine/ui/graphic.h"
 
 #include "engine/core/scene_object.h"
-#include "engine/ui/canvas.h"
+#include "engine/core/canvas.h"
 
 namespace eng {
 

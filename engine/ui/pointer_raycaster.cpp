@@ -2,7 +2,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/ui/canvas.h"
+#include "engine/core/canvas.h"
 #include "engine/ui/draw_order.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/screen_point.h"
@@ -30,7 +30,7 @@ std::vector<PointerHit> raycastAll(const World& world, Vec2 screenPoint) {
         if (!graphic.raycastTarget || !underRaycaster(graphic)) continue;
         const Transform& rect = graphic.transform();
         if (!rect.isRect()) continue;
-        const auto local = screenToRectLocal(world, rect, screenPoint);
+        const auto local = screenToRectLocal(rect, screenPoint);
         if (!local || !rect.rect().contains(*local)) continue;
         hits.push_back({graphic.object().ref(), Ref<Graphic>(graphic), *local});
     }

@@ -63,8 +63,8 @@ void ScrollView::onBeginDrag(const PointerEvent&) { dragging_ = content && conte
 
 void ScrollView::onDrag(const PointerEvent& event) {
     if (!dragging_ || !content) return;
-    const auto now = screenToRectLocal(world(), transform(), event.position);
-    const auto before = screenToRectLocal(world(), transform(), event.position - event.delta);
+    const auto now = screenToRectLocal(transform(), event.position);
+    const auto before = screenToRectLocal(transform(), event.position - event.delta);
     if (!now || !before) return;
     const Vec2 by = *now - *before;
     moveContent({horizontal ? by.x : 0, vertical ? by.y : 0});

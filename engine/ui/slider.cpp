@@ -36,7 +36,7 @@ void Slider::onDrag(const PointerEvent& event) { setFromPointer(event); }
 
 void Slider::setFromPointer(const PointerEvent& event) {
     if (!interactable || !transform().isRect()) return;
-    const auto local = screenToRectLocal(world(), transform(), event.position);
+    const auto local = screenToRectLocal(transform(), event.position);
     if (!local) return;
     const Rect r = transform().rect();
     if (r.size.x <= 0) return;

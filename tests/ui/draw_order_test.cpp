@@ -5,18 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/ui/canvas.h"
+#include "engine/core/canvas.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/sorting_layers.h"
 
 namespace eng {
 namespace {
 
 class DrawOrderTest : public ::testing::Test {
 protected:
-    SceneObject& canvas(const std::string& name, const std::string& layer, int order, SceneObject* parent = nullptr,
+    SceneObject& canvas(const std::string& name, int layer, int order, SceneObject* parent = nullptr,
                         bool overrideSorting = false) {
         SceneObject& o = world.createObject(name, parent);
         auto& c = o.addComponent<Canvas>();
@@ -40,10 +38,9 @@ protected:
 };
 
 TEST_F(DrawOrderTest, CanvasesSortByLayerThenOrderAndGraphicsByHierarchy) {
-    world.addSystem<SortingLayers>(std::vector<std::string>{"Default", "UI", "Top"});
-    SceneObject& top = canvas("TopCanvas", "Top", -5);
-    SceneObject& ui2 = canvas("Ui2", "UI", 2);
-    SceneObject& ui1 = canvas("Ui1", "UI", 1);
+    SceneObject& top = canvas("TopCanvas", 2, -5);
+    SceneObject& ui2 = canvas("Ui2", 1, 2);
+    SceneObject& ui1 = canvas("Ui1", 1, 1);
     graphic("t", top);
     SceneObject& a = graphic("a", ui2);
     graphic("a1", a);
@@ -57,9 +54,9 @@ TEST_F(DrawOrderTest, CanvasesSortByLayerThenOrderAndGraphicsByHierarchy) {
 }
 
 TEST_F(DrawOrderTest, NestedCanvasDrawsWithItsParentUnlessItOverridesSorting) {
-    SceneObject& root = canvas("Root", "Default", 0);
+    SceneObject& root = canvas("Root", 0, 0);
     graphic("first", root);
-    SceneObject& inner = canvas("Inner", "Default", 99, &root);
+    SceneObject& inner = canvas("Inner", 0, 99, &root);
     graphic("inner", inner);
     graphic("last", root);
     EXPECT_EQ(order(), (std::vector<std::string>{"first", "inner", "last"}));
@@ -69,7 +66,7 @@ TEST_F(DrawOrderTest, NestedCanvasDrawsWithItsParentUnlessItOverridesSorting) {
 }
 
 TEST_F(DrawOrderTest, InactiveDisabledAndUncanvassedGraphicsDrawNothing) {
-    SceneObject& root = canvas("Root", "Default", 0);
+    SceneObject& root = canvas("Root", 0, 0);
     SceneObject& hidden = graphic("hidden", root);
     graphic("hiddenChild", hidden);
     graphic("off", root).component<Graphic>()->setEnabled(false);
@@ -78,17 +75,6 @@ TEST_F(DrawOrderTest, InactiveDisabledAndUncanvassedGraphicsDrawNothing) {
     graphic("noCanvas", loose);
     hidden.setActive(false);
     EXPECT_EQ(order(), (std::vector<std::string>{"shown"}));
-}
-
-TEST_F(DrawOrderTest, UnknownLayerSortsFirstWithAWarning) {
-    LogCapture capture;
-    SceneObject& typo = canvas("Typo", "Nope", 0);
-    graphic("typo", typo);
-    world.addSystem<SortingLayers>(std::vector<std::string>{"Default", "UI"});
-    SceneObject& ui = canvas("Ui", "UI", 0);
-    graphic("ui", ui);
-    EXPECT_EQ(order(), (std::vector<std::string>{"typo", "ui"}));
-    EXPECT_TRUE(capture.contains(LogLevel::Warning, "Nope"));
 }
 
 }  // namespace

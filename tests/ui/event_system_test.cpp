@@ -235,3 +235,33 @@ TEST(Buttons, ActionThatDestroysTheButtonIsSafe) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST(PointerEvents, HitsFollowTheCanvasCameraOnAnotherScreenSize) {
+    test::UiScene ui;
+    ui.world.setScreenSize({960, 720});  // other aspect than the 1920x1080 reference
+    SceneObject& cameraObject = ui.world.createObject("Camera");
+    cameraObject.transform().setPosition({3, 1, -10});
+    auto& camera = cameraObject.addComponent<Camera>();
+    ui.canvasObject->addComponent<CanvasScaler>();
+    ui.canvasObject->component<Canvas>()->camera = camera;
+    ui.frame();  // the canvas refits at frame start
+    SceneObject& corner = ui.graphic("Corner", {-700, -300}, {200, 200});
+    ui.record(corner);
+
+    // A canvas point maps onto the screen through the scaler and the camera.
+    const float scale = 960.0f / 1920;  // matching width
+    const Vec2 expected{480 + -700 * scale, 360 + -300 * scale};
+    const Vec2 screen = ui.screenOf(corner);
+    EXPECT_NEAR(screen.x, expected.x, 0.01);
+    EXPECT_NEAR(screen.y, expected.y, 0.01);
+    ui.tap(screen + Vec2{40, 40});  // 80 canvas units from the centre: inside
+    ui.tap(screen + Vec2{60, 0});   // 120 canvas units: outside
+    EXPECT_EQ(ui.take(), (std::vector<std::string>{"Corner:enter", "Corner:down", "Corner:up", "Corner:click",
+                                                   "Corner:exit"}));
+}
+
+}  // namespace
+}  // namespace eng

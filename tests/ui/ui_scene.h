@@ -7,7 +7,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/world.h"
-#include "engine/ui/canvas.h"
+#include "engine/core/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_events.h"
@@ -55,10 +55,8 @@ public:
         fingers = source.get();
         world.input().setSource(std::move(source));
         events = &world.addSystem<EventSystem>();
+        // A root canvas without camera fills the screen in pixel units.
         canvasObject = &world.createObject("Canvas");
-        canvasObject->transform().makeRect();
-        canvasObject->transform().setSizeDelta({1920, 1080});
-        canvasObject->transform().setPosition({960, 540, 0});
         canvasObject->addComponent<Canvas>();
         canvasObject->addComponent<PointerRaycaster>();
     }
@@ -83,9 +81,9 @@ public:
 
     // Screen pixel of a canvas point.
     Vec2 screenOf(Vec2 canvasPoint) const {
-        return worldToScreen(world, canvasObject->transform().transformPoint(Vec3(canvasPoint)));
+        return canvasWorldToScreen(*canvasObject, canvasObject->transform().transformPoint(Vec3(canvasPoint)));
     }
-    Vec2 screenOf(const SceneObject& o) const { return worldToScreen(world, o.transform().position()); }
+    Vec2 screenOf(const SceneObject& o) const { return canvasWorldToScreen(o, o.transform().position()); }
 
     void frame(int count = 1) {
         for (int i = 0; i < count; ++i) world.runFrame(1.0f / 60);
