@@ -1,0 +1,88 @@
+#include "engine/core/texture.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+namespace {
+constexpr int kMaxSide = 16384;
+
+int clampSide(int side, const char* what) {
+    if (side < 0 || side > kMaxSide) {
+        log::warning("texture", std::string("texture ") + what + " out of range (" + std::to_string(side) +
+                                    "); using 0");
+        return 0;
+    }
+    return side;
+}
+}  // namespace
+
+PixelRect PixelRect::united(const PixelRect& o) const {
+    if (o.empty()) return *this;
+    if (empty()) return o;
+    const int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+    const int x1 = std::max(x + width, o.x + o.width), y1 = std::max(y + height, o.y + o.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Texture::Texture(int width, int height, Color32 fill, std::string name)
+    : name_(std::move(name)), width_(clampSide(width, "width")), height_(clampSide(height, "height")) {
+    if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+    texels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill);
+    markAll();
+}
+
+std::shared_ptr<Texture> Texture::copy() const {
+    auto t = std::make_shared<Texture>(*this);
+    t->markAll();
+    t->upload_ = {};
+    return t;
+}
+
+Color32 Texture::pixel(int x, int y) const {
+    if (!readable_ || !contains(x, y)) return {0, 0, 0, 0};
+    return texels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+}
+
+bool Texture::setPixel(int x, int y, Color32 color) {
+    if (!readable_ || !contains(x, y)) return false;
+    texels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = color;
+    pending_ = pending_.united({x, y, 1, 1});
+    return true;
+}
+
+void Texture::fill(Color32 color) {
+    if (!readable_) return;
+    std::fill(texels_.begin(), texels_.end(), color);
+    markAll();
+}
+
+void Texture::assign(int width, int height, std::vector<Color32> texels) {
+    width = clampSide(width, "width");
+    height = clampSide(height, "height");
+    if (texels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        log::error("texture", "texel count does not match " + std::to_string(width) + "x" + std::to_string(height) +
+                                  "; texture '" + name_ + "' left unchanged");
+        return;
+    }
+    width_ = width;
+    height_ = height;
+    texels_ = std::move(texels);
+    markAll();
+    upload_ = {};
+}
+
+void Texture::apply() {
+    if (pending_.empty()) return;
+    upload_ = upload_.united(pending_);
+    pending_ = {};
+    ++revision_;
+}
+
+PixelRect Texture::takeUploadRegion() { return std::exchange(upload_, {}); }
+
+}  // namespace eng

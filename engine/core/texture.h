@@ -1,0 +1,74 @@
+#pragma once
+// A CPU-side RGBA texture. Texel (0, 0) is the bottom-left. Writes change the
+// CPU copy and are collected in a pending region; apply() hands that region to
+// the renderer, which uploads only what changed. Reads and writes outside the
+// texture are refused (never clamped or wrapped).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/color.h"
+
+namespace eng {
+
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+
+    constexpr bool empty() const { return width <= 0 || height <= 0; }
+    // Smallest rectangle holding both (an empty one adds nothing).
+    PixelRect united(const PixelRect& o) const;
+    constexpr bool operator==(const PixelRect&) const = default;
+};
+
+class Texture {
+public:
+    Texture(int width, int height, Color32 fill = {0, 0, 0, 0}, std::string name = {});
+
+    // Same size, texels and name; fully pending for upload, independent of the original.
+    std::shared_ptr<Texture> copy() const;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+
+    // Texel access needs a readable texture (the default).
+    bool readable() const { return readable_; }
+    void setReadable(bool readable) { readable_ = readable; }
+
+    // Outside the texture (or unreadable): transparent black.
+    Color32 pixel(int x, int y) const;
+    // Outside the texture (or unreadable): nothing happens; returns whether written.
+    bool setPixel(int x, int y, Color32 color);
+    void fill(Color32 color);
+    // Row-major from the bottom row; width × height texels.
+    std::span<const Color32> texels() const { return texels_; }
+    // Replaces size and content (e.g. after decoding a picture into it).
+    void assign(int width, int height, std::vector<Color32> texels);
+
+    // Upload tracking.
+    const PixelRect& pendingRegion() const { return pending_; }
+    void apply();
+    // For the renderer: the region to upload since it last asked; clears it.
+    PixelRect takeUploadRegion();
+    // Increases with every apply() that had changes.
+    std::uint64_t revision() const { return revision_; }
+
+private:
+    void markAll() { pending_ = {0, 0, width_, height_}; }
+
+    std::string name_;
+    int width_ = 0;
+    int height_ = 0;
+    bool readable_ = true;
+    std::vector<Color32> texels_;
+    PixelRect pending_;
+    PixelRect upload_;
+    std::uint64_t revision_ = 0;
+};
+
+}  // namespace eng
