@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -107,6 +108,22 @@ bool LoadTranslationFile(const std::filesystem::path& path) {
     bool ok = false;
     const std::vector<std::string> entries = ReadTranslationFile(path, &ok);
     return ok && LoadTranslations(entries, path.filename().string());
+}
+
+int LoadTranslationFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    }
+    if (error) {
+        eng::log::error(kCategory, "cannot read the translation folder " + folder.string() + ": " + error.message());
+        return 0;
+    }
+    std::sort(files.begin(), files.end());
+    int loaded = 0;
+    for (const auto& file : files) loaded += LoadTranslationFile(file) ? 1 : 0;
+    return loaded;
 }
 
 }  // namespace rv

@@ -23,6 +23,10 @@ bool LoadTranslations(std::span<const std::string> translations, std::string_vie
 // and loads its array. False (with a log line) if the file cannot be used.
 bool LoadTranslationFile(const std::filesystem::path& path);
 
+// Loads every *.json bundle in `folder`, in file-name order, so that later
+// files override earlier ones predictably. Returns how many loaded cleanly.
+int LoadTranslationFolder(const std::filesystem::path& folder);
+
 // The entries of a bundle data file, or nothing (with a log line).
 std::vector<std::string> ReadTranslationFile(const std::filesystem::path& path, bool* ok = nullptr);
 

@@ -1,0 +1,41 @@
+#include "game/app/shell/text_translator.h"
+
+#include "engine/core/fields.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "game/app/shell/localization.h"
+#include "game/framework/text_target.h"
+
+namespace rv {
+
+void TextTranslator::describe(eng::FieldList& f) {
+    f.add("_localeKey", &TextTranslator::_localeKey, std::string("UNDEFINED"));
+    f.add("_autoMode", &TextTranslator::_autoMode, true);
+    f.add("_cnFont", &TextTranslator::_cnFont);
+    f.add("_defaultFont", &TextTranslator::_defaultFont);
+}
+
+void TextTranslator::SetText(const std::string& content) {
+    TextTarget* label = FindTextTarget(object());
+    if (label == nullptr) {
+        eng::log::warning("localization", "'" + object().name() + "' has a translator but no label to fill");
+        return;
+    }
+    label->SetDisplayedText(content);
+}
+
+void TextTranslator::start() {
+    if (!_autoMode) return;
+    OnLocaleChanged();
+    Localization::AddLocaleChangedListener(Function<>(this, &TextTranslator::OnLocaleChanged));
+}
+
+void TextTranslator::onDestroy() {
+    if (_autoMode) Localization::RemoveLocaleChangedListener(Function<>(this, &TextTranslator::OnLocaleChanged));
+}
+
+void TextTranslator::OnLocaleChanged() {
+    SetText(Localization::GetText(_localeKey));
+}
+
+}  // namespace rv

@@ -1,0 +1,36 @@
+#pragma once
+// Fills the text label on its own object from a translation key. In auto
+// mode the label is filled when the translator starts and again whenever the
+// language changes. The label is whatever component on the object is a
+// TextTarget.
+#include <string>
+#include <string_view>
+
+#include "engine/core/component.h"
+
+namespace rv {
+
+class TextTranslator : public eng::Component {
+public:
+    static constexpr std::string_view typeName = "TextTranslator";
+    static void describe(eng::FieldList& f);
+
+    std::string _localeKey = "UNDEFINED";
+    bool _autoMode = true;
+    // Fonts for Chinese and for the other languages, by asset name. Labels
+    // keep their own font; these are carried for content that switches.
+    std::string _cnFont;
+    std::string _defaultFont;
+
+    // Puts `content` into the label on this object.
+    void SetText(const std::string& content);
+
+protected:
+    void start() override;
+    void onDestroy() override;
+
+private:
+    void OnLocaleChanged();
+};
+
+}  // namespace rv
