@@ -1,0 +1,42 @@
+#pragma once
+// A picture on a canvas: a sprite drawn into the object's rectangle, tinted
+// by the graphic colour. Without a sprite it draws a plain rectangle in its
+// colour. Each image that changes material parameters works on its own copy
+// of the shared material, made on first use.
+#include <memory>
+#include <string_view>
+
+#include "engine/core/material.h"
+#include "engine/core/sprite.h"
+#include "engine/ui/graphic.h"
+
+namespace eng {
+
+class Image : public Graphic {
+public:
+    static constexpr std::string_view typeName = "Image";
+    static void describe(FieldList& f);
+
+    std::shared_ptr<Sprite> sprite;
+    // Fit the sprite inside the rectangle without distorting it.
+    bool preserveAspect = false;
+    // The shared (authored) material; none draws with the default one.
+    std::shared_ptr<Material> sharedMaterial;
+
+    // This image's own material, copied from the shared one (or a default
+    // material) the first time it is asked for.
+    Material& material();
+    // What the renderer draws with: the own copy once made, else the shared one.
+    const Material* renderMaterial() const;
+
+    // Sizes the rectangle to the sprite's native size (anchors collapse onto
+    // the lower-left anchor so the size is the size delta).
+    void setNativeSize();
+    // The area the sprite covers inside the rectangle, in local units.
+    Rect drawRect() const;
+
+private:
+    std::shared_ptr<Material> ownMaterial_;
+};
+
+}  // namespace eng
