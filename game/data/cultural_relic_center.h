@@ -4,13 +4,13 @@
 // not change between versions of the content.
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/data/cultural_relic.h"
+#include "game/framework/mono_singleton.h"
 
 namespace rv {
 
-class CulturalRelicCenter : public eng::Component {
+class CulturalRelicCenter : public MonoSingleton<CulturalRelicCenter> {
 public:
     static constexpr std::string_view typeName = "CulturalRelicCenter";
     static void describe(eng::FieldList& fields);

@@ -12,6 +12,7 @@
 #include "engine/core/ref.h"
 #include "game/data/game_data.h"
 #include "game/data/xml_saver.h"
+#include "game/framework/mono_singleton.h"
 
 namespace rv {
 
@@ -20,7 +21,7 @@ inline constexpr std::string_view kDefaultSaveKey = "407316958284617305928461730
 
 // A scene component on the save manager's object; when the object is
 // created it resets the content and loads the file.
-class GameDataManager : public eng::Component {
+class GameDataManager : public MonoSingleton<GameDataManager> {
 public:
     static constexpr std::string_view typeName = "GameDataManager";
     static void describe(eng::FieldList& fields);

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "game/data/cultural_relic.h"
 #include "game/data/cultural_relic_center.h"
+#include "game/framework/loaded_world.h"
 
 namespace {
 
@@ -58,6 +59,15 @@ TEST_F(RelicCatalogue, IdsFollowTheAuthoredListNotTheScene) {
     center.Init();  // a hole in the list keeps the later ids
     EXPECT_EQ(b.GetID(), 2);
     EXPECT_TRUE(log.contains(eng::LogLevel::Warning, "entry 1"));
+}
+
+TEST_F(RelicCatalogue, TheCatalogueIsTheScenesSingleton) {
+    rv::LoadedWorld::Scope loaded(world_);
+    eng::LogCapture log;
+    EXPECT_EQ(CulturalRelicCenter::Instance(), nullptr);
+    EXPECT_TRUE(log.contains(eng::LogLevel::Error, "An instance of CulturalRelicCenter is needed in the scene, but there is none."));
+    auto& center = world_.createObject("CulturalRelicCenter").addComponent<CulturalRelicCenter>();
+    EXPECT_EQ(CulturalRelicCenter::Instance(), &center);
 }
 
 TEST_F(RelicCatalogue, EveryStageCallMakesANewSeparateCopyOfItsTemplate) {

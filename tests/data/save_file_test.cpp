@@ -9,6 +9,7 @@
 #include "game/data/game_data_manager.h"
 #include "game/data/user_data.h"
 #include "game/data/user_serialized_data.h"
+#include "game/framework/loaded_world.h"
 #include "save_fixtures.h"
 
 namespace fs = std::filesystem;
@@ -229,6 +230,15 @@ TEST(SaveManager, WithoutContentHolderNothingHappens) {
     EXPECT_FALSE(manager.Save());
     EXPECT_EQ(manager.Data<UserSerializedData>(), nullptr);
     EXPECT_TRUE(fs::is_empty(folder));
+}
+
+TEST(SaveManager, IsTheScenesSingletonAndItsContentIsFoundThroughIt) {
+    eng::World world;
+    rv::LoadedWorld::Scope loaded(world);
+    rv::GameDataManager& manager = makeSaveManager(world, scratchFolder());
+    manager.object().setActive(true);
+    ASSERT_EQ(rv::GameDataManager::Instance(), &manager);
+    EXPECT_EQ(rv::GameDataManager::Instance()->Data<UserSerializedData>(), manager.Data<UserSerializedData>());
 }
 
 TEST(SaveManager, AHolderDestroyedLaterReadsAsNone) {
