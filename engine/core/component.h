@@ -32,6 +32,9 @@ public:
     // Authored fields of this type; derived types hide it with their own.
     static void describe(FieldList&) {}
 
+    // Components belong to an object from addComponent on; a component that
+    // was constructed on its own (never attached) has none.
+    bool attached() const { return owner_ != nullptr; }
     SceneObject& object() const { return *owner_; }
     Transform& transform() const;
     World& world() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 
@@ -21,7 +22,9 @@ Component* resolve(const WorldLink* link, ComponentId id) {
     return link && link->world ? link->world->resolve(id) : nullptr;
 }
 WorldLinkPtr linkOf(const SceneObject& object) { return object.world().link(); }
-WorldLinkPtr linkOf(const Component& component) { return component.world().link(); }
+WorldLinkPtr linkOf(const Component& component) {
+    return component.attached() ? component.world().link() : nullptr;
+}
 ObjectId idOf(const SceneObject& object) { return object.id(); }
 ComponentId idOf(const Component& component) { return component.id(); }
 }  // namespace detail
@@ -350,6 +353,7 @@ SceneObject& World::instantiate(SceneObject& original, SceneObject* parent, bool
     RefRemap remap(original.world().link(), link_);
     std::vector<SceneObject*> copies;
     copies.reserve(sources.size());
+    std::unordered_map<const SceneObject*, SceneObject*> copyOf;
 
     // 1. Objects, inactive while they are being filled so no hook runs yet.
     for (SceneObject* src : sources) {
@@ -361,12 +365,10 @@ SceneObject& World::instantiate(SceneObject& original, SceneObject* parent, bool
         dst.transform_.localScale_ = src->transform_.localScale_;
         dst.transform_.isRect_ = src->transform_.isRect_;
         dst.transform_.layout_ = src->transform_.layout_;
-        if (src != &original) {
-            const auto parentIndex = std::find(sources.begin(), sources.end(), src->parent_) - sources.begin();
-            attachLast(dst, copies[static_cast<std::size_t>(parentIndex)]);
-        }
+        if (src != &original) attachLast(dst, copyOf.at(src->parent_));
         remap.addObject(src->id_, dst.id_);
         copies.push_back(&dst);
+        copyOf.emplace(src, &dst);
     }
     // 2. Blank components with their declared defaults.
     std::vector<std::pair<const Component*, Component*>> pairs;
