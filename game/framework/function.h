@@ -26,15 +26,21 @@ public:
     Function() = default;
     Function(std::nullptr_t) {}
 
-    template <class Receiver>
-    Function(Receiver* receiver, void (Receiver::*method)(Args...)) {
+    // The receiver may be of a type derived from the method's class; it is
+    // stored as the method's class so that both spellings compare equal.
+    template <class Object, class Receiver>
+        requires std::is_convertible_v<Object*, Receiver*>
+    Function(Object* object, void (Receiver::*method)(Args...)) {
+        Receiver* receiver = object;
         if (receiver == nullptr || method == nullptr) return;
         bind(receiver, method, &invokeMethod<Receiver, decltype(method)>);
         guard(receiver);
     }
 
-    template <class Receiver>
-    Function(const Receiver* receiver, void (Receiver::*method)(Args...) const) {
+    template <class Object, class Receiver>
+        requires std::is_convertible_v<const Object*, const Receiver*>
+    Function(const Object* object, void (Receiver::*method)(Args...) const) {
+        const Receiver* receiver = object;
         if (receiver == nullptr || method == nullptr) return;
         bind(const_cast<Receiver*>(receiver), method, &invokeMethod<const Receiver, decltype(method)>);
         guard(const_cast<Receiver*>(receiver));
@@ -90,7 +96,11 @@ private:
     template <class Receiver>
     void guard(Receiver* receiver) {
         if constexpr (std::is_base_of_v<eng::Component, Receiver>) {
-            _receiverHandle = eng::Ref<eng::Component>(static_cast<eng::Component*>(receiver));
+            // A component still under construction has no handle yet; such a
+            // callback stays unguarded like one on a plain object.
+            auto* component = static_cast<eng::Component*>(receiver);
+            if (!component->id()) return;
+            _receiverHandle = eng::Ref<eng::Component>(component);
             _guarded = true;
         }
     }

@@ -80,6 +80,21 @@ TEST(Function, ACallbackOnADestroyedComponentIsSkipped) {
     EXPECT_TRUE(capture.contains(eng::LogLevel::Warning, "destroyed"));
 }
 
+class SelfWiring : public eng::Component {
+public:
+    Function<> ping{this, &SelfWiring::Ping};  // made before the component is attached
+    int pings = 0;
+    void Ping() { ++pings; }
+};
+
+TEST(Function, ACallbackMadeDuringConstructionStillWorks) {
+    eng::World world;
+    SelfWiring& wiring = world.createObject("Wiring").addComponent<SelfWiring>();
+    wiring.ping();
+    EXPECT_EQ(wiring.pings, 1);
+    EXPECT_EQ(wiring.ping, Function<>(&wiring, &SelfWiring::Ping));
+}
+
 class Panel : public MonoStateMachine {
 public:
     std::unique_ptr<State> show = std::make_unique<State>();

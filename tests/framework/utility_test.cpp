@@ -16,9 +16,12 @@ namespace {
 struct Receiver {
     std::string seen;
     void OnBack() { seen += "back;"; }
+    void Peek() const {}
     void OnOther() { seen += "other;"; }
     void OnPick(int level) { seen += "pick" + std::to_string(level) + ";"; }
 };
+
+struct DerivedReceiver : Receiver {};
 
 int freeCalls = 0;
 void countFree() { ++freeCalls; }
@@ -31,6 +34,11 @@ TEST(Function, EqualByReceiverAndMethod) {
     EXPECT_NE(Function<>(&a, &Receiver::OnBack), Function<>());
     EXPECT_EQ(Function<>(), Function<>(nullptr));
     EXPECT_EQ(Function<>(&countFree), Function<>(&countFree));
+
+    DerivedReceiver d;
+    EXPECT_EQ(Function<>(&d, &Receiver::OnBack), Function<>(static_cast<Receiver*>(&d), &Receiver::OnBack));
+    const Receiver& constA = a;
+    EXPECT_EQ(Function<>(&constA, &Receiver::Peek), Function<>(&a, &Receiver::Peek));
 
     auto lambda = Function<>::Of([] {});
     EXPECT_EQ(lambda, Function<>(lambda));
