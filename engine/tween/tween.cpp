@@ -25,8 +25,14 @@ Tween& Tween::root() {
     return *t;
 }
 
+const Tween& Tween::root() const {
+    const Tween* t = this;
+    while (t->parent) t = t->parent;
+    return *t;
+}
+
 bool Tween::isPlaying() const {
-    if (parent) return const_cast<Tween*>(this)->root().isPlaying();
+    if (parent) return root().isPlaying();
     return playing_ && !complete_ && !killed;
 }
 
@@ -141,7 +147,7 @@ void Tween::moveTo(double target, bool ownCallbacks, bool innerCallbacks) {
     if (target >= total) {
         if (complete_ || backwards_) return;
         if (ownCallbacks) {
-            finish(true);
+            finish();
         } else {
             complete_ = true;
             if (!parent) playing_ = false;
@@ -154,16 +160,14 @@ void Tween::moveTo(double target, bool ownCallbacks, bool innerCallbacks) {
     }
 }
 
-void Tween::finish(bool fireComplete) {
+void Tween::finish() {
     if (complete_) return;
     complete_ = true;
     if (!parent) playing_ = false;
     const auto before = stamp();
-    if (fireComplete) {
-        fire(callbacks.onComplete);
-        // A completion callback that restarts the tween revives it.
-        if (interrupted(before) || !complete_) return;
-    }
+    fire(callbacks.onComplete);
+    // A completion callback that restarts the tween revives it.
+    if (interrupted(before) || !complete_) return;
     if (!parent && autoKill) pool_.kill(*this, true);
 }
 
@@ -215,7 +219,7 @@ void Tween::complete(bool withCallbacks) {
     moveTo(totalDuration(), false, withCallbacks);
     if (interrupted(before)) return;
     complete_ = false;
-    finish(true);
+    finish();
 }
 
 void Tween::jumpToEndQuietly() {
@@ -237,7 +241,7 @@ void Tween::goTo(double time, bool andPlay) {
     if (interrupted(before)) return;
     if (time >= total) {
         complete_ = false;
-        finish(true);
+        finish();
         return;
     }
     playing_ = andPlay;

@@ -46,6 +46,7 @@ public:
 
     bool isSequence() const { return isSequence_; }
     Tween& root();
+    const Tween& root() const;
     bool isPlaying() const;
     bool isComplete() const { return complete_; }
     bool isBackwards() const { return backwards_; }
@@ -92,7 +93,7 @@ protected:
 private:
     bool ensureStarted();
     void moveTo(double target, bool ownCallbacks, bool innerCallbacks);
-    void finish(bool fireComplete);
+    void finish();
     void resetToStart();
     int loopsDone(double full) const;
 

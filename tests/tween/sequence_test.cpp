@@ -154,6 +154,27 @@ TEST(Sequence, LoopsRestartNestedTweens) {
     EXPECT_EQ(steps, 1);
 }
 
+TEST(Sequence, YoyoSequenceRunsItsNestedTweensBackInReverse) {
+    TweenManager tweens;
+    Target a, b;
+    auto inner = tweens.sequence().append(tweens.tween(rvtest::valueOf(b), 4.f, 1.f).setEase(Ease::Linear));
+    tweens.sequence()
+        .append(tweens.tween(rvtest::valueOf(a), 2.f, 1.f).setEase(Ease::Linear))
+        .append(inner)
+        .setLoops(2, LoopType::Yoyo);
+    runFrames(tweens, 1.5f, 0.05f);
+    EXPECT_NEAR(a.value, 2.f, 1e-3f);
+    EXPECT_NEAR(b.value, 2.f, 1e-3f);
+    runFrames(tweens, 1.f, 0.05f);  // 2.5 s: on the way back, half-way through the inner sequence
+    EXPECT_NEAR(b.value, 2.f, 1e-3f);
+    EXPECT_NEAR(a.value, 2.f, 1e-3f);
+    runFrames(tweens, 1.f, 0.05f);  // 3.5 s: the inner one is back at its start, the first half-way
+    EXPECT_NEAR(b.value, 0.f, 1e-3f);
+    EXPECT_NEAR(a.value, 1.f, 1e-3f);
+    runFrames(tweens, 0.6f, 0.05f);
+    EXPECT_NEAR(a.value, 0.f, 1e-3f);
+}
+
 TEST(Sequence, NestedTweenIgnoresItsOwnControlsAndDiesWithItsSequence) {
     TweenManager tweens;
     Target t;
