@@ -62,8 +62,15 @@ void ScriptedInput::setBackKey(bool down) {
 
 InputSample ScriptedInput::sample() {
     InputSample out;
+    std::vector<int> ending;
+    for (const auto& f : fingers_)
+        if (f.state != FingerState::Down && f.reported) ending.push_back(f.id);
+    const auto endsNow = [&](int id) { return std::find(ending.begin(), ending.end(), id) != ending.end(); };
     for (auto& f : fingers_) {
         if (f.state == FingerState::Cancelled && !f.reported) continue;  // never seen: nothing to report
+        // The same finger id pressed again before its lift was seen: the new
+        // contact waits one frame for the old one to end.
+        if (f.state == FingerState::Down && !f.reported && endsNow(f.id)) continue;
         out.fingers.push_back({f.id, f.position, f.state});
         if (f.state == FingerState::Down) {
             f.reported = true;
@@ -115,8 +122,10 @@ void Input::apply(const InputSample& sample, double realTime) {
         auto prev = std::find_if(tracked_.begin(), tracked_.end(),
                                  [&](const Tracked& t) { return t.touch.fingerId == f.fingerId; });
         if (prev == tracked_.end()) {
-            if (f.state != FingerState::Down) continue;  // ended before it was ever seen
-            next.push_back({Touch{f.fingerId, TouchPhase::Began, f.position, {}, 0}, realTime});
+            // A finger that came and went between two frames still begins
+            // here and ends in the next frame, so a quick tap is not lost.
+            const bool endNext = f.state != FingerState::Down;
+            next.push_back({Touch{f.fingerId, TouchPhase::Began, f.position, {}, 0}, realTime, endNext});
             continue;
         }
         Tracked t = *prev;
@@ -133,11 +142,13 @@ void Input::apply(const InputSample& sample, double realTime) {
         if (t.touch.phase != TouchPhase::Stationary) t.lastChange = realTime;
         next.push_back(t);
     }
-    // A finger that silently vanished from the source is cancelled.
+    // A finger that silently vanished from the source is cancelled (unless
+    // its lift was already reported with its first contact).
     for (const Tracked& old : tracked_) {
         if (inNext(old.touch.fingerId)) continue;
         Tracked t = old;
-        t.touch.phase = TouchPhase::Cancelled;
+        t.touch.phase = old.endPending ? TouchPhase::Ended : TouchPhase::Cancelled;
+        t.endPending = false;
         t.touch.deltaPosition = {};
         t.touch.deltaTime = static_cast<float>(realTime - t.lastChange);
         next.push_back(t);

@@ -96,7 +96,8 @@ public:
 private:
     struct Tracked {
         Touch touch;
-        double lastChange;
+        double lastChange = 0;
+        bool endPending = false;  // lifted before its first frame: ends next frame
     };
     std::unique_ptr<InputSource> source_;
     std::vector<Tracked> tracked_;

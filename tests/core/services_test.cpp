@@ -86,6 +86,29 @@ TEST_F(InputTest, ATapBetweenTwoFramesStillBeginsAndEnds) {
     EXPECT_EQ(input.touchCount(), 0);
 }
 
+TEST_F(InputTest, ASourceReportingALiftBeforeTheFirstContactStillGivesATap) {
+    eng::InputSample quick;
+    quick.fingers.push_back({4, {7, 7}, eng::FingerState::Lifted});
+    input.apply(quick, 0.1);
+    EXPECT_EQ(only().phase, eng::TouchPhase::Began);
+    input.apply({}, 0.2);
+    EXPECT_EQ(only().phase, eng::TouchPhase::Ended);
+    input.apply({}, 0.3);
+    EXPECT_EQ(input.touchCount(), 0);
+}
+
+TEST_F(InputTest, AFingerPressedAgainBeforeItsLiftWasSeenBeginsAfterTheLift) {
+    script.fingerDown(0, {1, 1});
+    frame();
+    script.fingerUp(0);
+    script.fingerDown(0, {9, 9});
+    frame();
+    EXPECT_EQ(only().phase, eng::TouchPhase::Ended);
+    frame();
+    EXPECT_EQ(only().phase, eng::TouchPhase::Began);
+    EXPECT_EQ(only().position, (eng::Vec2{9, 9}));
+}
+
 TEST_F(InputTest, SeveralFingersKeepTheirOrderAndOddSequencesAreHarmless) {
     eng::LogCapture capture;
     script.fingerDown(1, {0, 0});
