@@ -13,6 +13,13 @@ class TweenManager;
 class AuthoredTween : public Component {
 public:
     static void describe(FieldList& f);
+    // Member names of the enumeration fields, for scene files.
+    template <class Hints>
+    static void describeScene(Hints& h) {
+        h.enumNames("ease", easeNames());
+        h.enumNames("loopType", {"Restart", "Yoyo", "Incremental"});
+        h.enumNames("updatePhase", {"Frame", "FixedStep"});
+    }
 
     float duration = 1;
     float delay = 0;

@@ -112,6 +112,12 @@ std::optional<Ease> easeFromName(std::string_view name) {
     return std::nullopt;
 }
 
+std::vector<std::string> easeNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : kNames) names.emplace_back(entry.second);
+    return names;
+}
+
 std::string_view toString(Ease ease) {
     for (const auto& [e, text] : kNames)
         if (e == ease) return text;

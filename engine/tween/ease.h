@@ -3,7 +3,9 @@
 // curve passes through (0, 0) and (1, 1); the back and elastic curves
 // overshoot in between.
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -28,5 +30,7 @@ float evaluateEase(Ease ease, float t);
 // give nothing so the loader can report them.
 std::optional<Ease> easeFromName(std::string_view name);
 std::string_view toString(Ease ease);
+// Every member name, in member order (for loaders that read names).
+std::vector<std::string> easeNames();
 
 }  // namespace eng

@@ -12,6 +12,11 @@ class PathAnimation : public AuthoredTween {
 public:
     static constexpr std::string_view typeName = "PathAnimation";
     static void describe(FieldList& f);
+    template <class Hints>
+    static void describeScene(Hints& h) {
+        AuthoredTween::describeScene(h);
+        h.enumNames("shape", {"Linear", "Smooth"});
+    }
 
     std::vector<Vec3> waypoints;
     PathShape shape = PathShape::Linear;

@@ -11,6 +11,12 @@ class TweenAnimation : public AuthoredTween {
 public:
     static constexpr std::string_view typeName = "TweenAnimation";
     static void describe(FieldList& f);
+    template <class Hints>
+    static void describeScene(Hints& h) {
+        AuthoredTween::describeScene(h);
+        h.enumNames("kind", {"Move", "LocalMove", "Rotate", "LocalRotate", "Scale"});
+        h.enumNames("rotationPath", {"Shortest", "AsGiven"});
+    }
 
     TweenAnimationKind kind = TweenAnimationKind::Scale;
     Vec3 endValue{1, 1, 1};

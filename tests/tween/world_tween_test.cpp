@@ -5,6 +5,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/io/scene_assets.h"
+#include "engine/io/scene_loader.h"
+#include "engine/io/scene_types.h"
 #include "engine/tween/path_animation.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_animation.h"
@@ -204,6 +207,29 @@ TEST_F(WorldTweens, PathAnimationDrivesInThePhysicsStepAndJumpsToATime) {
     road.playBackwards();
     frames(10, 0.05f);
     expectNear(localPosition(box), {100, 45, 0});
+}
+
+TEST_F(WorldTweens, AuthoredTweenLoadsFromASceneFileWithMemberNames) {
+    eng::SceneTypes types;
+    types.add<eng::TweenAnimation>().add<eng::PathAnimation>();
+    eng::AssetLibrary assets;
+    const eng::SceneLoader loader(types, assets, RV_SOURCE_DIR);
+    const auto loaded = loader.loadText(world, R"({"format": 1, "root": {"name": "Decoration", "components": [
+        {"type": "TweenAnimation", "fields": {"kind": "LocalRotate", "endValue": [0, 0, 15], "duration": 0.25,
+         "ease": "InOutQuad", "loops": 2, "loopType": "Yoyo", "relative": true, "autoPlay": false}}]}})",
+                                        "decoration.json");
+    ASSERT_TRUE(loaded) << loaded.error;
+    auto* wobble = loaded.root->component<eng::TweenAnimation>();
+    ASSERT_NE(wobble, nullptr);
+    EXPECT_EQ(wobble->kind, eng::TweenAnimationKind::LocalRotate);
+    EXPECT_EQ(wobble->ease, Ease::InOutQuad);
+    EXPECT_EQ(wobble->loopType, LoopType::Yoyo);
+    frames(2);
+    wobble->restart();
+    frames(13);  // 0.26 s: out, about to come back
+    EXPECT_NEAR(loaded.root->transform().localEulerAngles().z, 15, 0.1f);
+    frames(13);
+    EXPECT_NEAR(loaded.root->transform().localEulerAngles().z, 0, 1e-2f);
 }
 
 TEST(WorldWithoutTweens, AuthoredTweenReportsAndDoesNothing) {
