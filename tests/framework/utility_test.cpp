@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "game/framework/assertion.h"
+#include "game/framework/event.h"
 #include "game/framework/function.h"
 #include "game/framework/math_utility.h"
 #include "game/framework/serializable_enum_dict.h"
@@ -58,6 +59,30 @@ TEST(Function, CallsTheBoundMethodAndEmptyCallsNothing) {
     EXPECT_EQ(freeCalls, 1);
     EXPECT_FALSE(Function<>());
     EXPECT_TRUE(pick);
+}
+
+struct Listener {
+    Event<int>* event = nullptr;
+    int sum = 0;
+    void Add(int v) { sum += v; }
+    void AddOnce(int v) {
+        sum += v;
+        event->Remove(Function<int>(this, &Listener::AddOnce));
+    }
+};
+
+TEST(Event, RaisesListenersInOrderAndRemovesByEquality) {
+    Event<int> changed;
+    Listener a{&changed}, b{&changed};
+    changed.Add(Function<int>(&a, &Listener::Add));
+    changed.Add(Function<int>(&b, &Listener::AddOnce));
+    changed.Add(Function<int>());  // an empty listener is not kept
+    changed.Invoke(2);
+    changed.Invoke(3);  // b left while the first raise ran
+    EXPECT_EQ(a.sum, 5);
+    EXPECT_EQ(b.sum, 2);
+    changed.Remove(Function<int>(&a, &Listener::Add));
+    EXPECT_TRUE(changed.Empty());
 }
 
 struct Counter : Singleton<Counter> {

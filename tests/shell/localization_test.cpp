@@ -93,9 +93,9 @@ struct Label {
 TEST_F(LocalizationTest, LocaleChangesReachListenersUntilTheyLeave) {
     Label label;
     const Function<> listener(&label, &Label::Refresh);
-    Localization::AddLocaleChangedListener(listener);
+    Localization::OnLocaleChanged().Add(listener);
     Localization::SetLocale(ELanguage::English);
-    Localization::RemoveLocaleChangedListener(Function<>(&label, &Label::Refresh));
+    Localization::OnLocaleChanged().Remove(Function<>(&label, &Label::Refresh));
     Localization::SetLocale(ELanguage::French);
     EXPECT_EQ(label.refreshes, 1);
 }

@@ -8,7 +8,7 @@ namespace {
 
 struct LocalizationState {
     std::map<ELanguage, Localization::Table> locales;
-    std::vector<Function<>> onLocaleChanged;
+    Event<> onLocaleChanged;
     ELanguage curLang = ELanguage::ChineseSimplified;
 };
 
@@ -25,9 +25,7 @@ std::map<ELanguage, Localization::Table>& Localization::Locales() {
 
 void Localization::SetLocale(ELanguage lang) {
     state().curLang = lang;
-    // A listener may add or remove listeners; notify the ones present now.
-    const std::vector<Function<>> listeners = state().onLocaleChanged;
-    for (const Function<>& listener : listeners) listener();
+    state().onLocaleChanged.Invoke();
 }
 
 ELanguage Localization::CurrentLocale() {
@@ -52,14 +50,8 @@ std::string Localization::GetText(std::string_view key) {
     return "UNLOCALIZED (" + std::string(key) + ")";
 }
 
-void Localization::AddLocaleChangedListener(const Function<>& listener) {
-    if (listener) state().onLocaleChanged.push_back(listener);
-}
-
-void Localization::RemoveLocaleChangedListener(const Function<>& listener) {
-    auto& listeners = state().onLocaleChanged;
-    auto found = std::find(listeners.begin(), listeners.end(), listener);
-    if (found != listeners.end()) listeners.erase(found);
+Event<>& Localization::OnLocaleChanged() {
+    return state().onLocaleChanged;
 }
 
 void Localization::Clear() {

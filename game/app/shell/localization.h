@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/app/shell/language.h"
-#include "game/framework/function.h"
+#include "game/framework/event.h"
 
 namespace rv {
 
@@ -26,9 +26,8 @@ public:
     // current language has no table, or "UNLOCALIZED (key)".
     static std::string GetText(std::string_view key);
 
-    // Listeners of language changes; removal finds the listener by equality.
-    static void AddLocaleChangedListener(const Function<>& listener);
-    static void RemoveLocaleChangedListener(const Function<>& listener);
+    // Raised after every SetLocale.
+    static Event<>& OnLocaleChanged();
 
     // Back to the state at start: no tables, no listeners, ChineseSimplified.
     static void Clear();

@@ -27,11 +27,11 @@ void TextTranslator::SetText(const std::string& content) {
 void TextTranslator::start() {
     if (!_autoMode) return;
     OnLocaleChanged();
-    Localization::AddLocaleChangedListener(Function<>(this, &TextTranslator::OnLocaleChanged));
+    Localization::OnLocaleChanged().Add(Function<>(this, &TextTranslator::OnLocaleChanged));
 }
 
 void TextTranslator::onDestroy() {
-    if (_autoMode) Localization::RemoveLocaleChangedListener(Function<>(this, &TextTranslator::OnLocaleChanged));
+    if (_autoMode) Localization::OnLocaleChanged().Remove(Function<>(this, &TextTranslator::OnLocaleChanged));
 }
 
 void TextTranslator::OnLocaleChanged() {
