@@ -2,8 +2,12 @@
 
 #include <vector>
 
+#include "engine/core/world.h"
 #include "engine/particles/particle_simulator.h"
+#include "engine/particles/particle_world.h"
 #include "engine/physics/ray_cast_2d.h"
+#include "game/effects/particle_manager.h"
+#include "game/framework/loaded_world.h"
 
 // One frame of a looping effect holding a thousand live particles.
 static void BM_Particles_SimulateThousand(benchmark::State& state) {
@@ -42,3 +46,36 @@ static void BM_Physics_RayCast(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Physics_RayCast);
+
+// One frame of the particle manager and the particle systems with 50 live
+// copies of a small effect under one screen.
+static void BM_Particles_ManagerFrameFiftyCopies(benchmark::State& state) {
+    eng::World world;
+    rv::LoadedWorld::Scope scope(world);
+    world.addSystem<eng::ParticleWorldSystem>();
+    eng::SceneObject& managerObject = world.createObject("ParticleManager");
+    auto& manager = managerObject.addComponent<rv::ParticleManager>();
+    eng::SceneObject& templ = world.createObject("FX_ShineStar", &managerObject);
+    eng::ParticleSystemDesc desc;
+    desc.duration = 1e6f;  // never ends while measured
+    desc.emissionRate = 12;
+    desc.lifetime = 1;
+    desc.maxParticles = 16;
+    desc.playOnActivate = false;
+    templ.addComponent<eng::ParticleSystem>().setDescription(desc);
+    auto& controller = templ.addComponent<rv::ParticleController>();
+    *static_cast<rv::EParticleType*>(controller.type().fields.find("_particleType")->address(controller)) =
+        rv::EParticleType::FX_ShineStar;
+    manager.Init();
+    eng::SceneObject& stage = world.createObject("Stage");
+    for (int i = 0; i < 50; ++i) {
+        manager.Play(eng::Vec3{static_cast<float>(i) * 10, 0, 0}, rv::EParticleType::FX_ShineStar, &stage);
+    }
+    for (int i = 0; i < 90; ++i) world.runFrame(1.0f / 60);
+    for (auto _ : state) {
+        manager.OnUpdate();
+        world.runFrame(1.0f / 60);
+    }
+    state.counters["copies"] = static_cast<double>(manager.ActivateList().size());
+}
+BENCHMARK(BM_Particles_ManagerFrameFiftyCopies);
