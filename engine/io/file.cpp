@@ -19,7 +19,6 @@ namespace eng {
 namespace fs = std::filesystem;
 namespace {
 
-
 // Closes the descriptor when it goes out of scope.
 class FileDescriptor {
 public:

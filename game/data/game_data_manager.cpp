@@ -81,8 +81,8 @@ void GameDataManager::Load() {
 }
 
 bool GameDataManager::Save() {
-    const GameSerializableData* content = Data<GameSerializableData>();
     if (!gameData) return false;
+    const GameSerializableData* content = gameData->Data();
     if (!content) {
         eng::log::error(kLog, "the save content holder has no content to save");
         return false;

@@ -208,6 +208,19 @@ TEST_F(SaveFile, ASaveThatFailsAtAnyStepKeepsThePreviousSaveAndTheProgressInMemo
     EXPECT_EQ(*reader.Data<UserSerializedData>(), inMemory);
 }
 
+TEST_F(SaveFile, ASaveTheSystemRefusesIsLoggedAndChangesNothing) {
+    repair(1, 5.0f);
+    const UserSerializedData inMemory = content();
+    std::ofstream(folder_ / "not-a-folder") << "x";
+    manager_.dataFolder = (folder_ / "not-a-folder" / "saves").string();
+    eng::LogCapture log;
+    EXPECT_FALSE(manager_.Save());
+    EXPECT_EQ(log.count(eng::LogLevel::Error), 1u);
+    EXPECT_TRUE(log.contains("not-a-folder"));
+    EXPECT_EQ(content(), inMemory);
+    EXPECT_EQ(eng::readFile(folder_ / "not-a-folder"), "x");
+}
+
 TEST_F(SaveFile, OnlyTheNewestFewUnreadableFilesAreKept) {
     manager_.unreadableCopiesKept = 2;
     int hour = 0;

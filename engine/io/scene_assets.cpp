@@ -1,0 +1,100 @@
+#include "engine/io/scene_assets.h"
+
+#include <vector>
+
+#include "engine/core/log.h"
+
+// The decoder is compiled privately into this file only (static functions),
+// so another module may carry its own copy without clashing symbols.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#endif
+#include <stb/stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace eng {
+namespace {
+
+// Asset names are paths below the art folder; nothing may climb out of it.
+bool safeAssetName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
+    const std::filesystem::path path{std::string(name)};
+    for (const auto& part : path)
+        if (part == ".." || part == ".") return false;
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> decodePngFile(const std::filesystem::path& file) {
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* data = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+    if (!data) {
+        log::error("assets", file.string() + ": cannot decode picture (" + stbi_failure_reason() + ")");
+        return nullptr;
+    }
+    std::vector<Color32> texels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    // PNG rows run top to bottom; textures start at the bottom row.
+    for (int y = 0; y < height; ++y) {
+        const stbi_uc* row = data + static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) * 4;
+        for (int x = 0; x < width; ++x) {
+            const stbi_uc* p = row + static_cast<std::size_t>(x) * 4;
+            texels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = {
+                p[0], p[1], p[2], p[3]};
+        }
+    }
+    stbi_image_free(data);
+    auto texture = std::make_shared<Texture>(width, height, Color32{0, 0, 0, 0}, file.stem().string());
+    texture->assign(width, height, std::move(texels));
+    return texture;
+}
+
+std::shared_ptr<Texture> AssetLibrary::texture(std::string_view name) {
+    if (auto found = textures_.find(name); found != textures_.end()) return found->second;
+    if (artFolder_.empty() || !safeAssetName(name)) return nullptr;
+    const std::filesystem::path file = artFolder_ / (std::string(name) + ".png");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+    auto decoded = decodePngFile(file);
+    if (decoded) {
+        decoded->setName(std::string(name));
+        textures_.emplace(std::string(name), decoded);
+    }
+    return decoded;
+}
+
+std::shared_ptr<Sprite> AssetLibrary::sprite(std::string_view name) {
+    if (auto found = sprites_.find(name); found != sprites_.end()) return found->second;
+    auto picture = texture(name);
+    if (!picture) return nullptr;
+    auto made = std::make_shared<Sprite>(picture, Rect{{0, 0}, {float(picture->width()), float(picture->height())}},
+                                         Vec2{0.5f, 0.5f}, Sprite::kDefaultPixelsPerUnit, std::string(name));
+    sprites_.emplace(std::string(name), made);
+    return made;
+}
+
+std::shared_ptr<Material> AssetLibrary::material(std::string_view name) {
+    const auto found = materials_.find(name);
+    return found != materials_.end() ? found->second : nullptr;
+}
+
+void AssetLibrary::addSprite(std::string name, std::shared_ptr<Sprite> sprite) {
+    sprites_[std::move(name)] = std::move(sprite);
+}
+void AssetLibrary::addTexture(std::string name, std::shared_ptr<Texture> texture) {
+    textures_[std::move(name)] = std::move(texture);
+}
+void AssetLibrary::addMaterial(std::string name, std::shared_ptr<Material> material) {
+    materials_[std::move(name)] = std::move(material);
+}
+
+}  // namespace eng

@@ -1,0 +1,46 @@
+#pragma once
+// Assets that scene files name: sprites (cooked art), textures and
+// materials. Art is found by name under the cooked-art folder:
+// "ui/back_button" is <art>/ui/back_button.png, decoded once and kept.
+// Code can add assets under a name of its own (generated pictures, shared
+// materials, test doubles).
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/material.h"
+#include "engine/core/sprite.h"
+#include "engine/core/texture.h"
+
+namespace eng {
+
+class AssetLibrary {
+public:
+    AssetLibrary() = default;
+    explicit AssetLibrary(std::filesystem::path artFolder) : artFolder_(std::move(artFolder)) {}
+
+    const std::filesystem::path& artFolder() const { return artFolder_; }
+
+    // None if there is no such asset (or the picture does not decode; that
+    // is logged). A sprite covers its whole picture with the pivot centred.
+    std::shared_ptr<Sprite> sprite(std::string_view name);
+    std::shared_ptr<Texture> texture(std::string_view name);
+    std::shared_ptr<Material> material(std::string_view name);
+
+    void addSprite(std::string name, std::shared_ptr<Sprite> sprite);
+    void addTexture(std::string name, std::shared_ptr<Texture> texture);
+    void addMaterial(std::string name, std::shared_ptr<Material> material);
+
+private:
+    std::filesystem::path artFolder_;
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+    std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites_;
+    std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
+};
+
+// Decodes a PNG file into a texture (bottom row first); none on failure.
+std::shared_ptr<Texture> decodePngFile(const std::filesystem::path& file);
+
+}  // namespace eng
