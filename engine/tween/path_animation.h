@@ -1,6 +1,8 @@
 #pragma once
 // An authored path tween of the object's own position (the road-map car):
-// waypoints, shape, duration and ease decide the speed along the way.
+// waypoints, shape, duration and ease decide the speed along the way. The
+// waypoints are given as positions, or as marker objects whose places (read
+// when the tween is made) become the waypoints.
 #include <vector>
 
 #include "engine/tween/authored_tween.h"
@@ -18,7 +20,8 @@ public:
         h.enumNames("shape", {"Linear", "Smooth"});
     }
 
-    std::vector<Vec3> waypoints;
+    std::vector<Vec3> waypoints;                 // in the object's parent space when local
+    std::vector<Ref<SceneObject>> waypointMarkers;  // used when `waypoints` is empty
     PathShape shape = PathShape::Linear;
     bool localPositions = true;
 
@@ -29,6 +32,9 @@ public:
 
 protected:
     TweenHandle makeTween(TweenManager& tweens) override;
+
+private:
+    std::vector<Vec3> markerPoints();
 };
 
 }  // namespace eng

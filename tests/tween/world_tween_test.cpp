@@ -232,6 +232,26 @@ TEST_F(WorldTweens, AuthoredTweenLoadsFromASceneFileWithMemberNames) {
     EXPECT_NEAR(loaded.root->transform().localEulerAngles().z, 0, 1e-2f);
 }
 
+TEST_F(WorldTweens, PathFromMarkerObjectsInASceneFile) {
+    eng::SceneTypes types;
+    types.add<eng::PathAnimation>();
+    eng::AssetLibrary assets;
+    const eng::SceneLoader loader(types, assets, RV_SOURCE_DIR);
+    const auto loaded = loader.loadText(world, R"({"format": 1, "root": {"name": "Map", "children": [
+        {"name": "A", "id": "a"}, {"name": "B", "id": "b", "transform": {"position": [80, 0, 0]}},
+        {"name": "C", "id": "c", "transform": {"position": [80, 60, 0]}},
+        {"name": "Car", "components": [{"type": "PathAnimation", "fields": {
+            "waypointMarkers": [{"ref": "a"}, {"ref": "b"}, {"ref": "c"}], "duration": 14, "ease": "Linear",
+            "autoPlay": false, "updatePhase": "FixedStep", "shape": "Linear"}}]}]}})",
+                                        "map.json");
+    ASSERT_TRUE(loaded) << loaded.error;
+    SceneObject* car = loaded.root->findChild("Car");
+    ASSERT_NE(car, nullptr);
+    auto* road = car->component<eng::PathAnimation>();
+    road->goTo(11.f);
+    expectNear(car->transform().localPosition(), {80, 30, 0});
+}
+
 TEST(WorldWithoutTweens, AuthoredTweenReportsAndDoesNothing) {
     eng::World world;
     SceneObject& box = world.createObject("Box");
