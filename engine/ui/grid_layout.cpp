@@ -20,6 +20,13 @@ void GridLayout::describe(FieldList& f) {
     f.add("childAlignment", &GridLayout::childAlignment);
 }
 
+void GridLayout::describeScene(SceneFieldHints& h) {
+    h.enumNames("startAxis", {"Horizontal", "Vertical"});
+    h.enumNames("constraint", {"Flexible", "FixedColumnCount", "FixedRowCount"});
+    h.enumNames("childAlignment", {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                   "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"});
+}
+
 GridSpec GridLayout::spec() const {
     GridSpec s;
     s.cellSize = cellSize;

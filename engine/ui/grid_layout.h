@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/io/scene_types.h"
 #include "engine/ui/grid_arrangement.h"
 
 namespace eng {
@@ -20,6 +21,7 @@ class GridLayout : public Component {
 public:
     static constexpr std::string_view typeName = "GridLayout";
     static void describe(FieldList& f);
+    static void describeScene(SceneFieldHints& h);
 
     Vec2 cellSize{100, 100};
     Vec2 spacing{};

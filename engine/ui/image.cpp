@@ -12,6 +12,11 @@ void Image::describe(FieldList& f) {
     f.add("material", &Image::sharedMaterial);
 }
 
+void Image::describeScene(SceneFieldHints& h) {
+    h.sprite("sprite", &Image::sprite);
+    h.material("material", &Image::sharedMaterial);
+}
+
 Material& Image::material() {
     if (!ownMaterial_) ownMaterial_ = sharedMaterial ? sharedMaterial->clone() : std::make_shared<Material>();
     return *ownMaterial_;

@@ -8,6 +8,7 @@
 
 #include "engine/core/material.h"
 #include "engine/core/sprite.h"
+#include "engine/io/scene_types.h"
 #include "engine/ui/graphic.h"
 
 namespace eng {
@@ -16,6 +17,7 @@ class Image : public Graphic {
 public:
     static constexpr std::string_view typeName = "Image";
     static void describe(FieldList& f);
+    static void describeScene(SceneFieldHints& h);
 
     std::shared_ptr<Sprite> sprite;
     // Fit the sprite inside the rectangle without distorting it.

@@ -10,4 +10,9 @@ void Text::describe(FieldList& f) {
     f.add("alignment", &Text::alignment);
 }
 
+void Text::describeScene(SceneFieldHints& h) {
+    h.enumNames("alignment", {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+                              "LowerLeft", "LowerCenter", "LowerRight"});
+}
+
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/io/scene_types.h"
 #include "engine/ui/graphic.h"
 
 namespace eng {
@@ -18,6 +19,7 @@ class Text : public Graphic {
 public:
     static constexpr std::string_view typeName = "Text";
     static void describe(FieldList& f);
+    static void describeScene(SceneFieldHints& h);
 
     std::string text;
     std::string font;  // font asset name; empty = the default font
