@@ -45,7 +45,8 @@ protected:
     void SetUp() override {
         tool_ = fs::path(RV_BINARY_DIR) / "tools" / "relicvale-save";
         if (!fs::exists(tool_)) GTEST_SKIP() << "relicvale-save is not built";
-        folder_ = fs::path(RV_BINARY_DIR) / "test-scratch" / "data" / "SaveTool";
+        folder_ = fs::path(RV_BINARY_DIR) / "test-scratch" / "data" /
+                  (std::string("SaveTool.") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         std::ofstream(folder_ / "save.dat", std::ios::binary) << fixtures::kOneRecordEncrypted;
