@@ -25,4 +25,13 @@ TweenAccess<T> accessThrough(Ref<Target> target, Get get, Set set) {
             [target] { return target.get() != nullptr; }};
 }
 
+// The same for a public data member, e.g. a graphic's `color`:
+//     tweens.tween(eng::accessMember(Ref<Graphic>(g), &Graphic::color), eng::Color::clear(), 0.5f);
+template <class T, class Target>
+TweenAccess<T> accessMember(Ref<Target> target, T Target::*member) {
+    return accessThrough<T>(
+        std::move(target), [member](Target& t) { return t.*member; },
+        [member](Target& t, const T& value) { t.*member = value; });
+}
+
 }  // namespace eng

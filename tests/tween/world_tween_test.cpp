@@ -9,6 +9,7 @@
 #include "engine/io/scene_loader.h"
 #include "engine/io/scene_types.h"
 #include "engine/tween/path_animation.h"
+#include "engine/tween/ref_access.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/tween/tween_system.h"
@@ -250,6 +251,22 @@ TEST_F(WorldTweens, PathFromMarkerObjectsInASceneFile) {
     auto* road = car->component<eng::PathAnimation>();
     road->goTo(11.f);
     expectNear(car->transform().localPosition(), {80, 30, 0});
+}
+
+struct Tinted : eng::Component {
+    eng::Color color = eng::Color::white();
+};
+
+TEST_F(WorldTweens, FadeOfAComponentMemberStopsWithTheComponent) {
+    auto& tint = box.addComponent<Tinted>();
+    auto fade = tweens.tween(eng::accessMember(eng::Ref<Tinted>(tint), &Tinted::color), eng::Color::clear(), 0.4f)
+                    .setEase(Ease::Linear);
+    frames(10);
+    EXPECT_NEAR(tint.color.a, 0.5f, 1e-4f);
+    EXPECT_NEAR(tint.color.r, 0.5f, 1e-4f);
+    world.destroy(tint);
+    frames(2);
+    EXPECT_TRUE(fade.isNone());
 }
 
 TEST(WorldWithoutTweens, AuthoredTweenReportsAndDoesNothing) {
