@@ -10,6 +10,8 @@ void Timer::ForceOutOfTime() {
 }
 
 float Timer::GetNormalizedTime() const {
+    // A wait of no length is over at once; dividing by it would give NaN.
+    if (_time <= 0) return 1.0f;
     return std::min(_timer / _time, 1.0f);
 }
 

@@ -12,7 +12,7 @@ public:
     // True only once the elapsed time is past the length, not when equal.
     bool OutOfTime() const { return _timer > _time; }
     void ForceOutOfTime();
-    // Elapsed ÷ length, capped at 1.
+    // Elapsed ÷ length, capped at 1; 1 for a wait of no length.
     float GetNormalizedTime() const;
 
 private:

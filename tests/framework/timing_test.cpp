@@ -31,6 +31,10 @@ TEST(Timer, OutOfTimeOnlyPastTheLength) {
     EXPECT_TRUE(longWait.OutOfTime());
     longWait.SetTime(1e30f);
     EXPECT_TRUE(longWait.OutOfTime()) << "setting the length keeps the elapsed time";
+
+    Timer noWait;  // length 0, nothing elapsed: not out of time, but progress is complete
+    EXPECT_FALSE(noWait.OutOfTime());
+    EXPECT_FLOAT_EQ(noWait.GetNormalizedTime(), 1.0f);
 }
 
 TEST(LinearAnimatedFloat, RunsLinearlyAndARetargetKeepsTheStart) {
@@ -63,9 +67,10 @@ TEST(LinearAnimatedFloat, SettingTheShownValueStartsNothing) {
     EXPECT_FALSE(f.Update(0.25f));
     EXPECT_FLOAT_EQ(f.GetCurrent(), 3);
 
-    LinearAnimatedFloat instant;  // zero duration: one update reaches the target
+    LinearAnimatedFloat instant;  // zero duration: SetValue starts no animation
     instant.SetValue(4);
-    EXPECT_FALSE(instant.Update(0.1f)) << "no time to run means no animation";
+    EXPECT_FALSE(instant.Update(0.1f));
+    EXPECT_FLOAT_EQ(instant.GetCurrent(), 0);
 }
 
 struct Owner : SequenceSupport {};
