@@ -1,6 +1,7 @@
 #include "game/effects/particle_controller.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/io/scene_types.h"
 #include "game/effects/particle_manager.h"
 
 namespace rv {
@@ -8,6 +9,12 @@ namespace rv {
 void ParticleController::describe(eng::FieldList& fields) {
     fields.add("_particleType", &ParticleController::_particleType, EParticleType::Unknown);
     fields.add("_isDragable", &ParticleController::_isDragable, false);
+}
+
+void ParticleController::describeScene(eng::SceneFieldHints& hints) {
+    std::vector<std::string> names;
+    for (int i = 0; i < kParticleTypeCount; ++i) names.emplace_back(ParticleTypeName(static_cast<EParticleType>(i)));
+    hints.enumNames("_particleType", std::move(names));
 }
 
 void ParticleController::Init() {

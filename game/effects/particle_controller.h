@@ -9,6 +9,10 @@
 #include "engine/particles/particle_system.h"
 #include "game/effects/particle_type.h"
 
+namespace eng {
+class SceneFieldHints;
+}
+
 namespace rv {
 
 class ParticleManager;
@@ -17,6 +21,8 @@ class ParticleController : public eng::Component {
 public:
     static constexpr std::string_view typeName = "ParticleController";
     static void describe(eng::FieldList& fields);
+    // Content names the effect type by member ("FX_Digg").
+    static void describeScene(eng::SceneFieldHints& hints);
 
     // Takes the particle system on this object and reads its loop flag and
     // start colour; clears the playing and destruction marks.

@@ -1,58 +1,37 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/io/scene_assets.h"
+#include "engine/io/scene_loader.h"
+#include "engine/io/scene_types.h"
+#include "engine/particles/particle_scene_types.h"
 #include "engine/particles/particle_world.h"
 #include "game/effects/particle_manager.h"
+#include "game/effects/particle_scene_types.h"
 #include "game/framework/loaded_world.h"
 
 namespace {
 
-using nlohmann::json;
 using rv::EParticleType;
 
 const std::filesystem::path kContent = std::filesystem::path(RV_SOURCE_DIR) / "content";
-
-template <class V>
-void setField(eng::Component& component, std::string_view name, V value) {
-    *static_cast<V*>(component.type().fields.find(name)->address(component)) = value;
-}
-
-// Builds the authored particle-manager tree: just the parts these files use.
-void build(eng::World& world, const json& node, eng::SceneObject* parent) {
-    eng::SceneObject& object = world.createObject(node.at("name").get<std::string>(), parent);
-    object.setActive(false);  // fields are set before the components wake up
-    for (const json& component : node.value("components", json::array())) {
-        std::string type = component.at("type");
-        json fields = component.value("fields", json::object());
-        if (type == "ParticleManager") {
-            object.addComponent<rv::ParticleManager>();
-        } else if (type == "ParticleSystem") {
-            object.addComponent<eng::ParticleSystem>().effect = fields.at("effect").get<std::string>();
-        } else if (type == "ParticleController") {
-            auto& controller = object.addComponent<rv::ParticleController>();
-            setField(controller, "_particleType", rv::ParticleTypeFromName(fields.at("_particleType").get<std::string>()));
-            setField(controller, "_isDragable", fields.at("_isDragable").get<bool>());
-        } else {
-            ADD_FAILURE() << "unexpected component " << type;
-        }
-    }
-    for (const json& child : node.value("children", json::array())) build(world, child, &object);
-    object.setActive(true);
-}
 
 TEST(AuthoredParticleManager, EveryEffectTypeHasATemplateThatPlaysAndEndsAsItShould) {
     eng::World world;
     rv::LoadedWorld::Scope scope(world);
     world.addSystem<eng::ParticleWorldSystem>(kContent);
+    eng::SceneTypes types;
+    eng::addParticleSceneTypes(types);
+    rv::AddParticleSceneTypes(types);
+    eng::AssetLibrary assets;
     eng::LogCapture capture;
-    build(world, json::parse(std::ifstream(kContent / "particles" / "particle_manager.json")).at("root"), nullptr);
+    auto loaded = eng::SceneLoader(types, assets, kContent).load(world, "particles/particle_manager.json");
+    ASSERT_TRUE(loaded) << loaded.error;
     EXPECT_TRUE(capture.records().empty()) << capture.records().front().message;
 
     auto* manager = world.findComponent<rv::ParticleManager>();

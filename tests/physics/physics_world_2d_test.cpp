@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/io/scene_assets.h"
+#include "engine/io/scene_loader.h"
+#include "engine/io/scene_types.h"
+#include "engine/physics/physics_scene_types.h"
 #include "engine/physics/physics_world_2d.h"
 
 namespace {
@@ -78,6 +82,21 @@ TEST_F(PhysicsWorld2DTest, BoxFollowsItsObjectsOffsetScaleAndTurn) {
     hit = physics.rayCast({0, 0}, {0, -1});
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->point.y, -10 + std::sqrt(2.0f), 1e-3f) << "a diamond now, touched at its tip";
+}
+
+TEST_F(PhysicsWorld2DTest, ShelvesLoadFromSceneFiles) {
+    eng::SceneTypes types;
+    eng::addPhysicsSceneTypes(types);
+    eng::AssetLibrary assets;
+    auto loaded = eng::SceneLoader(types, assets, RV_SOURCE_DIR).loadText(world, R"({"format": 1, "root": {
+        "name": "Shelf", "transform": {"position": [0, -4, 0]},
+        "components": [{"type": "BoxCollider2D", "fields": {"size": [6, 2], "offset": [0, 0.5], "layer": 3}}]}})",
+                                                                          "shelf.json");
+    ASSERT_TRUE(loaded) << loaded.error;
+    auto hit = physics.rayCast({0, 0}, {0, -1});
+    ASSERT_TRUE(hit);
+    EXPECT_FLOAT_EQ(hit->distance, 2.5f);
+    EXPECT_EQ(hit->collider->layer, 3);
 }
 
 }  // namespace
