@@ -1,0 +1,70 @@
+#include "engine/audio/audio_source.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+
+namespace eng {
+
+void AudioSource::describe(FieldList& fields) {
+    fields.add("clip", &AudioSource::clip_);
+    fields.add("volume", &AudioSource::volume_, 1.0f);
+    fields.add("loop", &AudioSource::loop_, false);
+}
+
+void AudioSource::setClip(std::shared_ptr<const AudioClip> clip) {
+    clip_ = std::move(clip);
+    if (voice_) voice_.setClip(clip_);
+}
+
+void AudioSource::setVolume(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (voice_) voice_.setVolume(volume_);
+}
+
+void AudioSource::setLoop(bool loop) {
+    loop_ = loop;
+    if (voice_) voice_.setLoop(loop_);
+}
+
+bool AudioSource::ensureVoice() {
+    if (voice_) return true;
+    auto* system = world().system<AudioSystem>();
+    if (!system) {
+        if (!warnedNoSystem_) log::warning("audio", "'" + object().name() + "': the world has no audio system; the source stays silent");
+        warnedNoSystem_ = true;
+        return false;
+    }
+    voice_ = system->mixer().createVoice();
+    if (!voice_) return false;
+    voice_.setClip(clip_);
+    voice_.setVolume(volume_);
+    voice_.setLoop(loop_);
+    return true;
+}
+
+void AudioSource::play() {
+    if (!attached() || !clip_ || !isActiveAndEnabled() || !ensureVoice()) return;
+    // The clip may have been replaced through the authored field since the voice last saw it.
+    if (voice_.clip() != clip_) voice_.setClip(clip_);
+    if (voice_.volume() != volume_) voice_.setVolume(volume_);
+    if (voice_.loop() != loop_) voice_.setLoop(loop_);
+    voice_.play();
+}
+
+void AudioSource::stop() {
+    if (voice_) voice_.stop();
+}
+
+bool AudioSource::isPlaying() const { return voice_ && voice_.isPlaying(); }
+
+float AudioSource::time() const { return voice_ ? static_cast<float>(voice_.time()) : 0.0f; }
+
+void AudioSource::onDisable() { stop(); }
+
+void AudioSource::onDestroy() { voice_.release(); }
+
+}  // namespace eng
