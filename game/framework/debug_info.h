@@ -1,5 +1,5 @@
 #pragma once
-// The frame-rate display: a component on a text label that shows the
+// The frame-rate display: a component beside a text label that shows the
 // measured frame rate, refreshed every 0.2 s, followed by a line of extra
 // text from its updator (a plain singleton the game may specialise).
 //
@@ -12,8 +12,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/ui/text.h"
 #include "game/framework/singleton.h"
-#include "game/framework/text_target.h"
 
 namespace rv {
 
@@ -37,8 +37,8 @@ public:
 
 protected:
     void start() override {
-        _hasLabel = FindTextTarget(object()) != nullptr;
-        if (!_hasLabel) eng::log::warning("debug", "the frame-rate display on '" + object().name() + "' has no label");
+        _label = object().component<eng::Text>();
+        if (!_label) eng::log::warning("debug", "the frame-rate display on '" + object().name() + "' has no text label");
         _timeLeft = _fpsMeasurePeriod;
     }
 
@@ -60,9 +60,7 @@ protected:
         T& updator = T::Instance();
         updator.Update();
         _shown = _fpsText + "\n" + updator.GetDebugInfo();
-        if (_hasLabel) {
-            if (TextTarget* label = FindTextTarget(object())) label->SetDisplayedText(_shown);
-        }
+        if (eng::Text* label = _label.get()) label->text = _shown;
     }
 
 private:
@@ -72,7 +70,7 @@ private:
     int _frames = 0;
     std::string _fpsText;
     std::string _shown;
-    bool _hasLabel = false;
+    eng::Ref<eng::Text> _label;
 };
 
 }  // namespace rv

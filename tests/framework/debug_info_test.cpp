@@ -4,17 +4,12 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/ui/text.h"
 #include "game/framework/debug_info.h"
 #include "game/framework/serializable_enum_sample.h"
 
 namespace rv {
 namespace {
-
-class Label : public eng::Component, public TextTarget {
-public:
-    std::string text;
-    void SetDisplayedText(const std::string& t) override { text = t; }
-};
 
 class TestUpdator : public DebugInfoUpdator<TestUpdator> {
 public:
@@ -25,7 +20,7 @@ public:
 TEST(DebugInfo, ShowsTheRateEveryPeriodAndTheUpdatorsText) {
     eng::World world;
     eng::SceneObject& object = world.createObject("Fps");
-    Label& label = object.addComponent<Label>();
+    eng::Text& label = object.addComponent<eng::Text>();
     object.addComponent<DebugInfo<TestUpdator>>();
 
     // Frame times that floats hold exactly, so the period ends where expected.

@@ -9,16 +9,15 @@
 #include "game/app/shell/localization_bundle.h"
 #include "game/app/shell/text_translator.h"
 #include "game/app/shell/translation_records.h"
-#include "game/framework/text_target.h"
+#include "engine/io/scene_assets.h"
+#include "engine/io/scene_loader.h"
+#include "engine/io/scene_types.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_scene_types.h"
+#include "game/app/shell/shell_scene_types.h"
 
 namespace rv {
 namespace {
-
-class FakeLabel : public eng::Component, public TextTarget {
-public:
-    std::string text;
-    void SetDisplayedText(const std::string& t) override { text = t; }
-};
 
 class TranslatorTest : public ::testing::Test {
 protected:
@@ -35,7 +34,7 @@ protected:
     TextTranslator& labelled(const std::string& key, bool autoMode) {
         eng::SceneObject& object = world.createObject("Label");
         object.setActive(false);
-        label = &object.addComponent<FakeLabel>();
+        label = &object.addComponent<eng::Text>();
         TextTranslator& translator = object.addComponent<TextTranslator>();
         translator._localeKey = key;
         translator._autoMode = autoMode;
@@ -44,7 +43,7 @@ protected:
     }
 
     eng::World world;
-    FakeLabel* label = nullptr;
+    eng::Text* label = nullptr;
 };
 
 TEST_F(TranslatorTest, AutoModeFillsOnStartAndFollowsLanguageChangesUntilDestroyed) {
@@ -79,7 +78,7 @@ TEST_F(TranslatorTest, DefaultKeyAndMissingLabel) {
     EXPECT_TRUE(translator._autoMode);
     eng::LogCapture capture;
     world.runFrame(0.1f);
-    EXPECT_TRUE(capture.contains(eng::LogLevel::Warning, "no label")) << "reported, not a crash";
+    EXPECT_TRUE(capture.contains(eng::LogLevel::Warning, "no text label")) << "reported, not a crash";
 }
 
 TEST_F(TranslatorTest, BundleComponentsAddToTheTablesWhenCreated) {
@@ -91,6 +90,23 @@ TEST_F(TranslatorTest, BundleComponentsAddToTheTablesWhenCreated) {
     object.setActive(true);
     EXPECT_EQ(Localization::Locales().at(ELanguage::German).at("QUIT"), "Beenden");
     EXPECT_EQ(bundle.Records().size(), 6u);
+}
+
+TEST_F(TranslatorTest, AnAuthoredLabelTranslatesItselfWhenTheSceneLoads) {
+    eng::SceneTypes types;
+    eng::addUiSceneTypes(types);
+    AddShellSceneTypes(types);
+    eng::AssetLibrary assets;
+    const eng::SceneLoader loader(types, assets, RV_SOURCE_DIR);
+    const auto loaded = loader.loadText(world, R"({"format": 1, "root": {"name": "PlayLabel", "components": [
+        {"type": "Text"},
+        {"type": "TextTranslator", "fields": {"_localeKey": "play", "_cnFont": "fonts/cn"}}]}})", "label.json");
+    ASSERT_TRUE(loaded) << loaded.error;
+    world.runFrame(0.1f);
+    const eng::Text* text = loaded.root->component<eng::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "Play");
+    EXPECT_EQ(loaded.root->component<TextTranslator>()->_cnFont, "fonts/cn");
 }
 
 TEST_F(TranslatorTest, TheShippedFolderLoadsEveryBundle) {

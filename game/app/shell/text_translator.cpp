@@ -3,8 +3,8 @@
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/text.h"
 #include "game/app/shell/localization.h"
-#include "game/framework/text_target.h"
 
 namespace rv {
 
@@ -16,12 +16,12 @@ void TextTranslator::describe(eng::FieldList& f) {
 }
 
 void TextTranslator::SetText(const std::string& content) {
-    TextTarget* label = FindTextTarget(object());
+    eng::Text* label = object().component<eng::Text>();
     if (label == nullptr) {
-        eng::log::warning("localization", "'" + object().name() + "' has a translator but no label to fill");
+        eng::log::warning("localization", "'" + object().name() + "' has a translator but no text label to fill");
         return;
     }
-    label->SetDisplayedText(content);
+    label->text = content;
 }
 
 void TextTranslator::start() {

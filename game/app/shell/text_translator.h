@@ -1,8 +1,7 @@
 #pragma once
 // Fills the text label on its own object from a translation key. In auto
 // mode the label is filled when the translator starts and again whenever the
-// language changes. The label is whatever component on the object is a
-// TextTarget.
+// language changes.
 #include <string>
 #include <string_view>
 
@@ -17,8 +16,8 @@ public:
 
     std::string _localeKey = "UNDEFINED";
     bool _autoMode = true;
-    // Fonts for Chinese and for the other languages, by asset name. Labels
-    // keep their own font; these are carried for content that switches.
+    // Fonts for Chinese and for the other languages, by asset name. The
+    // label keeps its own font: the game's font covers every language.
     std::string _cnFont;
     std::string _defaultFont;
 
