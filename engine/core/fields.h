@@ -131,6 +131,14 @@ V remapped(const V& value, const RefRemap& remap) {
     }
 }
 
+// Queries accept component types and interfaces that components implement
+// (e.g. event handler interfaces); the latter need a cross-cast.
+template <class T>
+T* componentCast(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
+}
+
 template <class T>
 bool isComponentOf(const Component& c) {
     if constexpr (std::is_same_v<T, Component>) return true;

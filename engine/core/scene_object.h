@@ -80,7 +80,7 @@ public:
     // disabled components are found. Ancestor searches go this object, parent, ...
     template <class T>
     T* component() const {
-        return static_cast<T*>(firstOwn(&detail::isComponentOf<T>));
+        return detail::componentCast<T>(firstOwn(&detail::isComponentOf<T>));
     }
     template <class T>
     std::vector<T*> components() const {
@@ -88,7 +88,7 @@ public:
     }
     template <class T>
     T* componentInChildren(bool includeInactive = false) const {
-        return static_cast<T*>(firstInDescendants(&detail::isComponentOf<T>, includeInactive));
+        return detail::componentCast<T>(firstInDescendants(&detail::isComponentOf<T>, includeInactive));
     }
     template <class T>
     std::vector<T*> componentsInChildren(bool includeInactive = false) const {
@@ -96,7 +96,7 @@ public:
     }
     template <class T>
     T* componentInParent(bool includeInactive = false) const {
-        return static_cast<T*>(firstInAncestors(&detail::isComponentOf<T>, includeInactive));
+        return detail::componentCast<T>(firstInAncestors(&detail::isComponentOf<T>, includeInactive));
     }
     template <class T>
     std::vector<T*> componentsInParent(bool includeInactive = false) const {
@@ -123,7 +123,7 @@ private:
     static std::vector<T*> cast(const std::vector<Component*>& found) {
         std::vector<T*> out;
         out.reserve(found.size());
-        for (Component* c : found) out.push_back(static_cast<T*>(c));
+        for (Component* c : found) out.push_back(detail::componentCast<T>(c));
         return out;
     }
 

@@ -232,7 +232,7 @@ void World::destroy(SceneObject& object) {
 }
 
 void World::destroy(Component& component) {
-    if (&component.world() != this) {
+    if (!component.attached() || &component.world() != this) {
         log::error("core", "destroy: the component belongs to another world");
         return;
     }
@@ -261,7 +261,7 @@ void World::destroyImmediate(Component& component) {
         destroy(component);
         return;
     }
-    if (component.destroyed_) return;
+    if (component.destroyed_ || !component.attached()) return;
     const ComponentId id = component.id_;
     component.pendingDestroy_ = true;
     notifyDestroy(component);

@@ -51,7 +51,7 @@ public:
     SceneObject* findObject(std::string_view name, bool includeInactive = false) const;
     template <class T>
     T* findComponent(bool includeInactive = false) const {
-        return static_cast<T*>(firstComponent(&detail::isComponentOf<T>, includeInactive));
+        return detail::componentCast<T>(firstComponent(&detail::isComponentOf<T>, includeInactive));
     }
     Component* firstComponent(SceneObject::ComponentMatch match, bool includeInactive) const;
     std::size_t objectCount() const { return liveObjects_; }

@@ -58,13 +58,18 @@ TEST(Search, DescendantsInPreOrderSkippingInactiveSubtreesUnlessAsked) {
     EXPECT_EQ(a.findDescendant("D"), &d);
 }
 
-TEST(Search, ComponentQueriesMatchBaseTypes) {
+TEST(Search, ComponentQueriesMatchBaseTypesAndInterfaces) {
+    struct Clickable {
+        virtual ~Clickable() = default;
+    };
     struct Graphic : eng::Component {};
-    struct Picture : Graphic {};
+    struct Picture : Graphic, Clickable {};
     eng::World world;
     auto& o = world.createObject("O");
     auto& p = o.addComponent<Picture>();
     EXPECT_EQ(o.component<Graphic>(), &p);
+    EXPECT_EQ(o.component<Clickable>(), static_cast<Clickable*>(&p));
+    EXPECT_EQ(world.createObject("Q").component<Clickable>(), nullptr);
     EXPECT_EQ(o.component<Tag>(), nullptr);
     EXPECT_EQ(o.components<eng::Component>().size(), 1u);
 }
