@@ -82,6 +82,12 @@ TEST_F(TouchTracking, ASecondCallInOneFrameReportsDown) {
     EXPECT_EQ(statuses(frame({{3}}, 0)), "3:D");
 }
 
+TEST_F(TouchTracking, ResetStartsAfresh) {
+    frame({{1}, {2}, {3}, {4}, {5}, {6}});
+    tracker.Reset();
+    EXPECT_EQ(statuses(frame({{6}})), "6:S") << "nothing tracked and no finger excluded any more";
+}
+
 TEST(TouchControllerSingleton, OneTrackerForTheRun) {
     EXPECT_EQ(&TouchController::Instance(), &Singleton<TouchController>::Instance());
 }

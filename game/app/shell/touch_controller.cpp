@@ -26,6 +26,11 @@ void TouchController::UpdateTouchControl(std::vector<TouchControlData>& result) 
     UpdateTouchControl(result, _frameTouches, gameTime);
 }
 
+void TouchController::Reset() {
+    _touchDatas.clear();
+    _exclusiveFingerID.clear();
+}
+
 bool TouchController::IsExcluded(int fingerId) const {
     return std::find(_exclusiveFingerID.begin(), _exclusiveFingerID.end(), fingerId) != _exclusiveFingerID.end();
 }

@@ -49,6 +49,10 @@ public:
     void UpdateTouchControl(std::vector<TouchControlData>& result, std::span<const PlatformTouch> touches,
                             float gameTime);
 
+    // Forgets every tracked touch and excluded finger (a fresh tracker, for
+    // a new world such as a test's).
+    void Reset();
+
 private:
     bool IsExcluded(int fingerId) const;
 
