@@ -31,8 +31,9 @@ public:
     // Ends emission and removes every particle at once.
     void stopAndClear(bool withChildren = true);
 
-    // Playing: emitting, or a finished cycle whose particles still show.
-    // With children, true while any active child system plays.
+    // From play() until stop(); a system that ends by itself plays until its
+    // cycle is over and its last particle has died. With children, true while
+    // any active child system plays.
     bool isPlaying(bool withChildren = true) const;
     // Emitting or showing particles.
     bool isAlive(bool withChildren = true) const;
