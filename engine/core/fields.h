@@ -82,6 +82,11 @@ struct FieldInfo {
     std::function<void(const Component& from, Component& to, const RefRemap&)> copy;
     // For (lists of) component handles: whether a component fits the handle type.
     bool (*acceptsComponent)(const Component&) = nullptr;
+    // Type-safe stores for handle fields (set only for those types): a single
+    // handle takes the first entry (none if empty); a component that does not
+    // fit the handle type is stored as none.
+    std::function<void(Component&, const std::vector<Ref<SceneObject>>&)> assignObjects;
+    std::function<void(Component&, const std::vector<Ref<Component>>&)> assignComponents;
 };
 
 namespace detail {
@@ -140,9 +145,18 @@ T* componentCast(Component* c) {
 }
 
 template <class T>
+Ref<T> fitted(const Ref<Component>& ref);
+
+template <class T>
 bool isComponentOf(const Component& c) {
     if constexpr (std::is_same_v<T, Component>) return true;
     else return dynamic_cast<const T*>(&c) != nullptr;
+}
+template <class T>
+Ref<T> fitted(const Ref<Component>& ref) {
+    Component* c = ref.get();
+    if (!c || !isComponentOf<T>(*c)) return {};
+    return Ref<T>(ref.link(), ref.id());
 }
 }  // namespace detail
 
@@ -183,11 +197,32 @@ private:
             static_cast<C&>(to).*member = detail::remapped(static_cast<const C&>(from).*member, remap);
         };
         if constexpr (detail::RefTraits<V>::value) {
-            if constexpr (!std::is_same_v<typename detail::RefTraits<V>::Target, SceneObject>)
-                info.acceptsComponent = &detail::isComponentOf<typename detail::RefTraits<V>::Target>;
+            using T = typename detail::RefTraits<V>::Target;
+            if constexpr (std::is_same_v<T, SceneObject>) {
+                info.assignObjects = [member](Component& c, const std::vector<Ref<SceneObject>>& refs) {
+                    static_cast<C&>(c).*member = refs.empty() ? Ref<SceneObject>() : refs.front();
+                };
+            } else {
+                info.acceptsComponent = &detail::isComponentOf<T>;
+                info.assignComponents = [member](Component& c, const std::vector<Ref<Component>>& refs) {
+                    static_cast<C&>(c).*member = refs.empty() ? Ref<T>() : detail::fitted<T>(refs.front());
+                };
+            }
         } else if constexpr (detail::RefListTraits<V>::value) {
-            if constexpr (!std::is_same_v<typename detail::RefListTraits<V>::Target, SceneObject>)
-                info.acceptsComponent = &detail::isComponentOf<typename detail::RefListTraits<V>::Target>;
+            using T = typename detail::RefListTraits<V>::Target;
+            if constexpr (std::is_same_v<T, SceneObject>) {
+                info.assignObjects = [member](Component& c, const std::vector<Ref<SceneObject>>& refs) {
+                    static_cast<C&>(c).*member = refs;
+                };
+            } else {
+                info.acceptsComponent = &detail::isComponentOf<T>;
+                info.assignComponents = [member](Component& c, const std::vector<Ref<Component>>& refs) {
+                    V out;
+                    out.reserve(refs.size());
+                    for (const auto& r : refs) out.push_back(detail::fitted<T>(r));
+                    static_cast<C&>(c).*member = std::move(out);
+                };
+            }
         }
         return info;
     }

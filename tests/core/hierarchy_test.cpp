@@ -332,3 +332,35 @@ TEST_F(RectTest, ReparentingKeepsAnchorsAndSizeAndRecomputesTheAnchoredPosition)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Fields, DeclarationsExposeTypesDefaultsAndTypeSafeHandleStores) {
+    eng::World world;
+    const eng::FieldList& fields = eng::componentType<Linker>().fields;
+    ASSERT_NE(fields.find("strength"), nullptr);
+    EXPECT_EQ(fields.find("strength")->type, eng::FieldType::Float);
+    EXPECT_EQ(fields.find("peer")->type, eng::FieldType::ComponentRef);
+    EXPECT_EQ(fields.find("list")->type, eng::FieldType::ObjectRefList);
+    EXPECT_EQ(fields.find("runtimeCounter"), nullptr);
+
+    auto& a = world.createObject("A");
+    auto& link = a.addComponent<Linker>();
+    EXPECT_FLOAT_EQ(link.strength, 1.0f);  // the declared default, not the constructor's 0
+    *static_cast<float*>(fields.find("strength")->address(link)) = 3;
+    EXPECT_FLOAT_EQ(link.strength, 3);
+
+    auto& other = world.createObject("B");
+    auto& tag = other.addComponent<Tag>();
+    auto& peer = other.addComponent<Linker>();
+    fields.find("peer")->assignComponents(link, {Ref<eng::Component>(tag)});
+    EXPECT_FALSE(link.peer);  // a Tag is no Linker
+    fields.find("peer")->assignComponents(link, {Ref<eng::Component>(peer)});
+    EXPECT_EQ(link.peer.get(), &peer);
+    fields.find("list")->assignObjects(link, {other.ref(), a.ref()});
+    ASSERT_EQ(link.list.size(), 2u);
+    EXPECT_EQ(link.list[1].get(), &a);
+    EXPECT_FALSE(fields.find("peer")->assignObjects);
+}
+
+}  // namespace
