@@ -296,6 +296,20 @@ TEST(Tween, CallbacksMayCreateAndKillOtherTweensDuringTheUpdate) {
     EXPECT_NEAR(c.value, 0.05f, 1e-4f) << "the killed tween never moved again";
 }
 
+TEST(Tween, KillingEverythingFromACallbackStopsTheRestOfThePass) {
+    TweenManager tweens;
+    Target a, later;
+    int kills = 0;
+    tweens.tween(rvtest::valueOf(a), 1.f, 0.05f).onComplete([&] { tweens.killAll(); });
+    auto laterTween = tweens.tween(rvtest::valueOf(later), 1.f, 1.f).onKill([&] { ++kills; });
+    tweens.advanceFrame(0.05f);
+    EXPECT_EQ(later.value, 0) << "a tween killed earlier in the pass does not move";
+    EXPECT_TRUE(laterTween.isNone());
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(tweens.activeCount(), 0u);
+    tweens.advanceFrame(0.05f);
+}
+
 TEST(Tween, HandleReadsNoneAfterKillEvenWhenTheSlotIsReused) {
     TweenManager tweens;
     Target a, b;
