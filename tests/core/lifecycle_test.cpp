@@ -180,6 +180,41 @@ TEST_F(LifecycleTest, SelfDestructionInsideAwakeIsDeferredSoTheNewComponentStays
     EXPECT_FALSE(ref);
 }
 
+// Callbacks that destroy more (an ancestor, a stranger, themselves) while a
+// destruction is under way must neither crash nor notify anyone twice.
+TEST_F(LifecycleTest, DestructionStartedFromInsideDestructionCallbacksStaysOrderly) {
+    struct Chain : eng::Component {
+        std::function<void(Chain&)> whenDisabled;
+        std::function<void(Chain&)> whenDestroyed;
+        void onDisable() override {
+            events.push_back(object().name() + ".disable");
+            if (whenDisabled) whenDisabled(*this);
+        }
+        void onDestroy() override {
+            events.push_back(object().name() + ".destroy");
+            if (whenDestroyed) whenDestroyed(*this);
+        }
+    };
+    auto& parent = world.createObject("P");
+    auto& child = world.createObject("C", &parent);
+    auto& stranger = world.createObject("S");
+    parent.addComponent<Chain>();
+    auto& c = child.addComponent<Chain>();
+    stranger.addComponent<Chain>();
+    c.whenDisabled = [&](Chain& self) { self.world().destroyImmediate(parent); };   // ancestor, immediately
+    c.whenDestroyed = [&](Chain& self) { self.world().destroy(stranger); };          // someone else, deferred
+    eng::Ref<eng::SceneObject> s = stranger;
+
+    world.destroyImmediate(child);
+    EXPECT_EQ(world.findObject("P"), nullptr);
+    EXPECT_EQ(world.findObject("C"), nullptr);
+    EXPECT_TRUE(s);
+    world.runFrame(0.01f);
+    EXPECT_FALSE(s);
+    EXPECT_EQ(take(), (Events{"C.disable", "P.disable", "P.destroy", "C.destroy", "S.disable", "S.destroy"}));
+    EXPECT_EQ(world.objectCount(), 0u);
+}
+
 TEST_F(LifecycleTest, WorldTeardownNotifiesComponentsAndHandlesOutliveTheWorld) {
     eng::Ref<Recorder> ref;
     {
