@@ -230,9 +230,11 @@ private:
     void checkKeys(const Json& j, std::initializer_list<const char*> keys, const Scope& s, const std::string& path,
                    const std::string& what) {
         if (!j.is_object()) fail(s.file, path, what, "expected an object");
-        for (const auto& [key, value] : j.items())
+        for (const auto& item : j.items()) {
+            const std::string& key = item.key();
             if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
                 fail(s.file, path, what, "unknown key \"" + key + "\"");
+        }
     }
 
     void readTransform(const Json& j, SceneObject& o, const Scope& s, const std::string& path) {
