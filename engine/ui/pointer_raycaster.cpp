@@ -22,24 +22,52 @@ bool underRaycaster(const Graphic& graphic) {
 
 }  // namespace
 
-std::vector<PointerHit> raycastAll(const World& world, Vec2 screenPoint) {
-    std::vector<PointerHit> hits;
+namespace {
+
+// Walks the draw order from the top; `visit` returns false to stop.
+template <class Visit>
+void forEachHit(const World& world, Vec2 screenPoint, Visit visit) {
     const std::vector<DrawItem> order = collectDrawOrder(world);
+    const Canvas* lastCanvas = nullptr;
+    bool lastCanvasCasts = false;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Graphic& graphic = *it->graphic;
-        if (!graphic.raycastTarget || !underRaycaster(graphic)) continue;
+        if (!graphic.raycastTarget) continue;
+        // Graphics of one canvas come together: ask about its raycaster once.
+        if (it->canvas != lastCanvas) {
+            lastCanvas = it->canvas;
+            lastCanvasCasts = false;
+        }
+        if (!lastCanvasCasts && !(lastCanvasCasts = underRaycaster(graphic))) {
+            lastCanvas = nullptr;  // nested canvases may differ: ask again next time
+            continue;
+        }
         const Transform& rect = graphic.transform();
         if (!rect.isRect()) continue;
         const auto local = screenToRectLocal(rect, screenPoint);
         if (!local || !rect.rect().contains(*local)) continue;
-        hits.push_back({graphic.object().ref(), Ref<Graphic>(graphic), *local});
+        if (!visit(PointerHit{graphic.object().ref(), Ref<Graphic>(graphic), *local})) return;
     }
+}
+
+}  // namespace
+
+std::vector<PointerHit> raycastAll(const World& world, Vec2 screenPoint) {
+    std::vector<PointerHit> hits;
+    forEachHit(world, screenPoint, [&](PointerHit hit) {
+        hits.push_back(std::move(hit));
+        return true;
+    });
     return hits;
 }
 
 Ref<SceneObject> raycastTopmost(const World& world, Vec2 screenPoint) {
-    auto hits = raycastAll(world, screenPoint);
-    return hits.empty() ? Ref<SceneObject>() : hits.front().object;
+    Ref<SceneObject> top;
+    forEachHit(world, screenPoint, [&](PointerHit hit) {
+        top = hit.object;
+        return false;
+    });
+    return top;
 }
 
 }  // namespace eng
