@@ -1,17 +1,142 @@
-// relicvale: the game's entry point. Until the window front-end lands this runs
-// the game headless for a number of frames and says so.
+// relicvale: the game's entry point. Reads the command line, builds the world
+// with every engine system, loads the main scene (whose entry component
+// starts the game) and runs it in a window, or headless with --headless.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/app/engine_setup.h"
+#include "engine/app/headless_app.h"
+#include "engine/app/headless_run.h"
+#include "engine/app/input_script.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/io/scene_assets.h"
+#include "engine/io/scene_loader.h"
+#include "engine/io/scene_types.h"
+#include "engine/particles/particle_scene_types.h"
+#include "engine/physics/physics_scene_types.h"
+#include "engine/platform/command_line.h"
+#include "engine/platform/desktop_device_services.h"
+#include "engine/platform/window_front_end.h"
+#include "engine/ui/ui_scene_types.h"
+#include "game/app/shell/language.h"
+#include "game/app/shell/shell_scene_types.h"
+#include "game/app/shell/translation_records.h"
+#include "game/app/shell/ui_manager.h"
+#include "game/effects/particle_scene_types.h"
+
+namespace {
+
+constexpr int kDefaultHeadlessFrames = 120;
+constexpr const char* kMainScene = "scenes/main.json";
+
+struct ContentPaths {
+    std::filesystem::path content = RV_CONTENT_DIR;  // authored files
+    std::filesystem::path art = RV_ART_DIR;          // pictures cooked at build time
+};
+
+eng::SceneTypes sceneTypes() {
+    eng::SceneTypes types;
+    eng::addCoreSceneTypes(types);
+    eng::addUiSceneTypes(types);
+    eng::addParticleSceneTypes(types);
+    eng::addPhysicsSceneTypes(types);
+    rv::AddShellSceneTypes(types);
+    rv::AddScreenSceneTypes(types);
+    rv::AddParticleSceneTypes(types);
+    return types;
+}
+
+// Everything a world needs before its first frame; false when the main scene does not load.
+bool prepareWorld(eng::World& world, const eng::LaunchOptions& options, const ContentPaths& paths,
+                  eng::AssetLibrary& assets) {
+    eng::EngineSetup setup;
+    setup.contentFolder = paths.content;
+    eng::installEngineSystems(world, setup);
+    eng::DesktopDeviceConfig device;
+    device.language = options.language;
+    device.dataFolder = options.dataDir;
+    device.offline = options.offline;
+    world.addSystem<eng::DesktopDeviceServices>(device);
+    rv::LoadTranslationFolder(paths.content / "localization");
+    const eng::SceneTypes types = sceneTypes();
+    const eng::SceneLoader loader(types, assets, paths.content);
+    const eng::SceneLoadResult scene = loader.load(world, kMainScene);
+    if (!scene) {
+        std::fprintf(stderr, "relicvale: the main scene does not load: %s\n", scene.error.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> checkOptions(const eng::LaunchOptions& options) {
+    if (!options.language.empty() && !rv::ParseLanguage(options.language))
+        return "--language expects a language name such as English, French or ChineseSimplified, got " + options.language;
+    if (options.headless && !options.screenshot.empty())
+        return "--screenshot needs a window (it cannot be combined with --headless)";
+    return std::nullopt;
+}
+
+int runHeadless(const eng::LaunchOptions& options, const eng::InputScript* script, const ContentPaths& paths) {
+    eng::HeadlessApp app;
+    eng::AssetLibrary assets(paths.art);
+    if (!prepareWorld(app.world(), options, paths, assets)) return 1;
+    const int frames = options.frames > 0 ? options.frames : script ? -1 : kDefaultHeadlessFrames;
+    const eng::HeadlessRunResult result = eng::runHeadless(app, script, frames);
+    eng::log::info("relicvale", "headless: ran " + std::to_string(result.frames) + " frames");
+    return 0;
+}
+
+int runWindowed(const eng::LaunchOptions& options, std::optional<eng::InputScript> script, const ContentPaths& paths) {
+    eng::FrontEndOptions frontEndOptions;
+    frontEndOptions.window.width = options.windowWidth;
+    frontEndOptions.window.height = options.windowHeight;
+    frontEndOptions.window.fullscreen = options.fullscreen;
+    frontEndOptions.frames = options.frames;
+    frontEndOptions.screenshot = options.screenshot;
+    frontEndOptions.script = std::move(script);
+    auto frontEnd = eng::WindowFrontEnd::open(std::move(frontEndOptions));
+    if (!frontEnd) {
+        std::fprintf(stderr, "relicvale: no window could be opened (use --headless to run without one)\n");
+        return 1;
+    }
+    eng::World world;
+    eng::AssetLibrary assets(paths.art);
+    if (!prepareWorld(world, options, paths, assets)) return 1;
+    return frontEnd->run(world);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    int frames = 120;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoi(argv[++i]);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const eng::LaunchParseResult parsed = eng::parseLaunchOptions(args);
+    const std::string usage = eng::launchUsage("relicvale");
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "relicvale: %s\n%s", parsed.error.c_str(), usage.c_str());
+        return 2;
     }
-    eng::log::info("relicvale", "headless build: running " + std::to_string(frames) + " frames (no window yet)");
-    return 0;
+    const eng::LaunchOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(usage.c_str(), stdout);
+        return 0;
+    }
+    if (auto problem = checkOptions(options)) {
+        std::fprintf(stderr, "relicvale: %s\n", problem->c_str());
+        return 2;
+    }
+    std::optional<eng::InputScript> script;
+    if (!options.script.empty()) {
+        script = eng::loadInputScript(options.script);
+        if (!script->ok()) {
+            std::fprintf(stderr, "relicvale: %s\n", script->error.c_str());
+            return 2;
+        }
+    }
+    const ContentPaths paths;
+    if (options.headless) return runHeadless(options, script ? &*script : nullptr, paths);
+    return runWindowed(options, std::move(script), paths);
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 
+#include "engine/app/device_services.h"
 #include "engine/core/log.h"
 
 extern char** environ;
@@ -79,13 +80,7 @@ std::filesystem::path persistentDataFolder(const std::string& productFolder) {
     return persistentDataFolder(productFolder, processEnvironment({"XDG_DATA_HOME", "HOME"}));
 }
 
-bool isOpenableLink(const std::string& url) {
-    const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-    if (!web || url.size() > 2048) return false;
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7f) return false;
-    return true;
-}
+bool isOpenableLink(const std::string& url) { return isWebLink(url); }
 
 bool openLinkInBrowser(const std::string& url) {
     if (!isOpenableLink(url)) {

@@ -1,0 +1,28 @@
+#pragma once
+// Installs every engine system a game world needs, in one place, so the
+// window build, the headless build and tests run the same frame:
+// tweens, pointer events, sound output, particles, skeletons and 2D physics.
+//
+//     eng::EngineSetup setup;
+//     setup.contentFolder = "content";
+//     eng::installEngineSystems(world, setup);
+#include <cstdint>
+#include <filesystem>
+
+#include "engine/audio/mixer.h"
+
+namespace eng {
+
+class World;
+
+struct EngineSetup {
+    // Where named particle effects and skeleton files are read from.
+    std::filesystem::path contentFolder;
+    std::uint32_t tweenSeed = 0x5eed;
+    MixerConfig mixer;
+};
+
+// Systems already present are left as they are (installing twice is harmless).
+void installEngineSystems(World& world, const EngineSetup& setup);
+
+}  // namespace eng

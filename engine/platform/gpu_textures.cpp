@@ -1,0 +1,74 @@
+#include "engine/platform/gpu_textures.h"
+
+#include <SDL.h>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+// Engine texels are RGBA bytes, bottom row first. They go up row for row as
+// they are, so the GPU copy is stored upside down and texture coordinates
+// with v = 0 at the bottom sample it the right way round.
+GpuTextures::~GpuTextures() { clear(); }
+
+void GpuTextures::release(Entry& entry) {
+    if (entry.gpu) SDL_DestroyTexture(entry.gpu);
+    entry.gpu = nullptr;
+}
+
+void GpuTextures::clear() {
+    for (auto& [key, entry] : entries_) release(entry);
+    entries_.clear();
+}
+
+bool GpuTextures::create(Entry& entry, Texture& texture) {
+    release(entry);
+    entry.width = texture.width();
+    entry.height = texture.height();
+    if (entry.width <= 0 || entry.height <= 0) return false;
+    entry.gpu = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, entry.width, entry.height);
+    if (!entry.gpu) {
+        log::error("render", "cannot make a texture for '" + texture.name() + "': " + SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(entry.gpu, SDL_BLENDMODE_BLEND);
+    SDL_UpdateTexture(entry.gpu, nullptr, texture.texels().data(), entry.width * 4);
+    texture.takeUploadRegion();  // everything is up now
+    ++stats_.fullUploads;
+    return true;
+}
+
+SDL_Texture* GpuTextures::get(const std::shared_ptr<Texture>& texture) {
+    if (!texture) return nullptr;
+    Entry& entry = entries_[texture.get()];
+    // Expired: new here, or a dead texture's address taken by a new one.
+    const bool fresh = entry.source.expired();
+    if (fresh || entry.width != texture->width() || entry.height != texture->height()) {
+        entry.source = texture;
+        create(entry, *texture);
+        return entry.gpu;
+    }
+    if (!entry.gpu) return nullptr;  // could not be made; said so once
+    const PixelRect region = texture->takeUploadRegion();
+    if (!region.empty()) {
+        const SDL_Rect rect{region.x, region.y, region.width, region.height};
+        const Color32* first = texture->texels().data() + static_cast<std::size_t>(region.y) * entry.width + region.x;
+        SDL_UpdateTexture(entry.gpu, &rect, first, entry.width * 4);
+        ++stats_.regionUploads;
+        stats_.lastRegion = region;
+    }
+    return entry.gpu;
+}
+
+void GpuTextures::sweep() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.source.expired()) {
+            release(it->second);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace eng

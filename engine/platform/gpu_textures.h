@@ -1,0 +1,53 @@
+#pragma once
+// The renderer's copies of engine textures. A texture is uploaded whole the
+// first time it is drawn (or after it changed size); later only the region
+// it reports as changed since the last draw goes up. Copies of textures that
+// no longer exist are dropped by sweep().
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "engine/core/texture.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace eng {
+
+struct UploadStats {
+    std::uint64_t fullUploads = 0;
+    std::uint64_t regionUploads = 0;
+    PixelRect lastRegion;
+};
+
+class GpuTextures {
+public:
+    explicit GpuTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~GpuTextures();
+    GpuTextures(const GpuTextures&) = delete;
+    GpuTextures& operator=(const GpuTextures&) = delete;
+
+    // The current copy of `texture`, with pending changes uploaded; null if
+    // the renderer could not make one (logged once per texture).
+    SDL_Texture* get(const std::shared_ptr<Texture>& texture);
+    void sweep();
+    void clear();
+
+    const UploadStats& stats() const { return stats_; }
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        std::weak_ptr<Texture> source;
+        SDL_Texture* gpu = nullptr;  // owned; destroyed with the entry
+        int width = 0, height = 0;
+    };
+    void release(Entry& entry);
+    bool create(Entry& entry, Texture& texture);
+
+    SDL_Renderer* renderer_;
+    std::map<const Texture*, Entry> entries_;
+    UploadStats stats_;
+};
+
+}  // namespace eng

@@ -1,0 +1,216 @@
+#include "engine/platform/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/screen_space.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/io/scene_assets.h"
+#include "engine/particles/particle_system.h"
+#include "engine/skeleton/skeleton_component.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace eng {
+
+namespace {
+
+constexpr std::array<Vec2, 4> kTextUv{{{0, 1}, {0, 0}, {1, 0}, {1, 1}}};  // surfaces run top-down
+
+// Engine textures are stored bottom row first (see gpu_textures.cpp), so v grows upwards.
+std::array<Vec2, 4> uvOf(const Rect& r) {
+    return {{{r.min.x, r.min.y}, {r.min.x, r.max().y}, {r.max().x, r.max().y}, {r.max().x, r.min.y}}};
+}
+
+std::shared_ptr<Texture> makeDot() {
+    constexpr int kSize = 32;
+    auto dot = std::make_shared<Texture>(kSize, kSize, Color32{255, 255, 255, 0}, "particle dot");
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float a = std::clamp((1.0f - d) * 2.5f, 0.0f, 1.0f);
+            dot->setPixel(x, y, {255, 255, 255, detail::toByte(a)});
+        }
+    dot->apply();
+    return dot;
+}
+
+LineAlign lineAlignOf(TextAlignment a) {
+    switch (a) {
+        case TextAlignment::UpperLeft: case TextAlignment::MiddleLeft: case TextAlignment::LowerLeft: return LineAlign::Left;
+        case TextAlignment::UpperRight: case TextAlignment::MiddleRight: case TextAlignment::LowerRight: return LineAlign::Right;
+        default: return LineAlign::Center;
+    }
+}
+
+// 0 bottom, 0.5 middle, 1 top.
+float verticalOf(TextAlignment a) {
+    switch (a) {
+        case TextAlignment::UpperLeft: case TextAlignment::UpperCenter: case TextAlignment::UpperRight: return 1;
+        case TextAlignment::LowerLeft: case TextAlignment::LowerCenter: case TextAlignment::LowerRight: return 0;
+        default: return 0.5f;
+    }
+}
+
+float horizontalOf(LineAlign a) { return a == LineAlign::Left ? 0 : a == LineAlign::Right ? 1 : 0.5f; }
+
+Color tintOf(const Image& image) {
+    const Color c = image.drawColor();
+    const Material* m = image.renderMaterial();
+    if (!m || !m->hasColor("_Color")) return c;
+    // A material colour ("_Color") takes over the tint; the image still fades it.
+    const Color mc = m->getColor("_Color");
+    return {mc.r, mc.g, mc.b, mc.a * c.a};
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile)
+    : renderer_(renderer), textures_(renderer), texts_(renderer, std::move(fontFile)), dot_(makeDot()) {}
+
+void SceneRenderer::draw(World& world) {
+    stats_ = {};
+    const ScreenSize screen = world.screenSize();
+    screenSize_ = {float(std::max(1, screen.width)), float(std::max(1, screen.height))};
+    int w = 1, h = 1;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    targetSize_ = {float(std::max(1, w)), float(std::max(1, h))};
+
+    const Color32 clear = clearColor.toColor32();
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+    for (const RenderItem& item : collectRenderOrder(world)) drawItem(item);
+    flush();
+    textures_.sweep();
+    texts_.endFrame();
+    compositor_.endFrame();
+}
+
+void SceneRenderer::drawItem(const RenderItem& item) {
+    switch (item.kind) {
+        case RenderItem::Kind::Graphic:
+            if (auto* image = dynamic_cast<Image*>(item.component)) drawImage(*image, item.camera);
+            else if (auto* text = dynamic_cast<Text*>(item.component)) drawText(*text, item.camera);
+            break;
+        case RenderItem::Kind::Particles: drawParticles(static_cast<ParticleSystem&>(*item.component), item.camera); break;
+        case RenderItem::Kind::Skeleton: drawSkeleton(static_cast<SkeletonComponent&>(*item.component), item.camera); break;
+    }
+}
+
+Vec2 SceneRenderer::toTarget(const Camera* camera, Vec3 world) const {
+    const Vec2 s = worldToScreenPoint(camera, world);
+    return {s.x * targetSize_.x / screenSize_.x, targetSize_.y - s.y * targetSize_.y / screenSize_.y};
+}
+
+SceneRenderer::Quad SceneRenderer::localQuadToTarget(const Transform& transform, const Camera* camera, Vec2 min,
+                                                     Vec2 max) const {
+    const Mat4 m = transform.localToWorld();
+    auto at = [&](float x, float y) { return toTarget(camera, m.transformPoint(Vec3{x, y, 0})); };
+    return {at(min.x, min.y), at(min.x, max.y), at(max.x, max.y), at(max.x, min.y)};
+}
+
+void SceneRenderer::drawImage(Image& image, const Camera* camera) {
+    const Color tint = tintOf(image);
+    if (tint.a <= 0) return;
+    const Rect r = image.drawRect();
+    const Quad corners = localQuadToTarget(image.transform(), camera, r.min, r.max());
+    if (!image.sprite || !image.sprite->texture()) {
+        addQuad(nullptr, corners, {}, tint);
+        return;
+    }
+    std::shared_ptr<Texture> picture = image.sprite->texture();
+    if (const Material* m = image.renderMaterial())
+        if (auto composite = compositor_.composite(image.id().value(), *m, picture)) picture = std::move(composite);
+    addQuad(textures_.get(picture), corners, uvOf(image.sprite->uvRect()), tint);
+}
+
+void SceneRenderer::drawText(Text& text, const Camera* camera) {
+    const Color tint = text.drawColor();
+    if (tint.a <= 0 || text.text.empty()) return;
+    const Rect r = text.transform().rect();
+    // Pixels per local unit, measured along the rectangle's height (or width).
+    const Quad box = localQuadToTarget(text.transform(), camera, r.min, r.max());
+    const Vec2 up = box[1] - box[0], side = box[3] - box[0];
+    const float pxPerUnit = r.size.y > 0 ? up.length() / r.size.y : r.size.x > 0 ? side.length() / r.size.x : 0;
+    if (!(pxPerUnit > 0)) return;
+    const int pixelSize = std::clamp(static_cast<int>(std::lround(float(text.fontSize) * pxPerUnit)), 1, 512);
+    const LineAlign align = lineAlignOf(text.alignment);
+    const int wrap = static_cast<int>(std::lround(r.size.x * pxPerUnit));
+    const RenderedText* rendered = texts_.get(text.text, pixelSize, std::max(0, wrap), align);
+    if (!rendered) return;
+    const Vec2 size{float(rendered->width) / pxPerUnit, float(rendered->height) / pxPerUnit};
+    const Vec2 min{r.min.x + (r.size.x - size.x) * horizontalOf(align), r.min.y + (r.size.y - size.y) * verticalOf(text.alignment)};
+    addQuad(rendered->texture, localQuadToTarget(text.transform(), camera, min, min + size), kTextUv, tint);
+}
+
+void SceneRenderer::drawParticles(ParticleSystem& system, const Camera* camera) {
+    const auto particles = system.particles();
+    if (particles.empty()) return;
+    const EmitterPlacement& placement = system.simulator().placement();
+    const bool local = system.simulator().desc().space == SimulationSpace::Local;
+    const float z = system.transform().position().z;
+    SDL_Texture* dot = textures_.get(dot_);
+    for (const Particle& p : particles) {
+        const Vec2 centre = local ? placement.toWorld(p.position) : p.position;
+        const float half = p.size * 0.5f * (local ? placement.scale.x : 1.0f);
+        const float angle = (p.rotation + (local ? placement.rotation : 0.0f)) * 3.14159265f / 180.0f;
+        const Vec2 ax{std::cos(angle) * half, std::sin(angle) * half}, ay{-ax.y, ax.x};
+        auto at = [&](Vec2 o) { return toTarget(camera, Vec3{centre + o, z}); };
+        addQuad(dot, {at(-ax - ay), at(-ax + ay), at(ax + ay), at(ax - ay)}, {{{0, 0}, {0, 1}, {1, 1}, {1, 0}}}, p.color);
+    }
+}
+
+SDL_Texture* SceneRenderer::skeletonImage(const std::filesystem::path& file) {
+    auto [it, inserted] = skeletonImages_.try_emplace(file);
+    if (inserted) {
+        std::filesystem::path png = file;
+        png.replace_extension(".png");
+        it->second = std::filesystem::exists(png) ? decodePngFile(png) : nullptr;
+        if (!it->second) log::info("render", "no picture at " + png.string() + "; its part draws as a plain shape");
+    }
+    return it->second ? textures_.get(it->second) : nullptr;
+}
+
+void SceneRenderer::drawSkeleton(SkeletonComponent& component, const Camera* camera) {
+    Skeleton* skeleton = component.skeleton();
+    if (!skeleton) return;
+    std::vector<AttachmentQuad> quads;
+    skeleton->collectQuads(quads);
+    const Mat4 m = component.transform().localToWorld();
+    const auto& folder = skeleton->data().imageFolder;
+    for (const AttachmentQuad& q : quads) {
+        const Color tint{q.color.r, q.color.g, q.color.b, q.color.a};
+        if (tint.a <= 0) continue;
+        Quad corners;
+        for (int i = 0; i < 4; ++i) corners[static_cast<std::size_t>(i)] = toTarget(camera, m.transformPoint(Vec3{q.corners[static_cast<std::size_t>(i)], 0}));
+        SDL_Texture* texture = q.attachment && !q.attachment->image.empty() ? skeletonImage(folder / q.attachment->image) : nullptr;
+        addQuad(texture, corners, {{{0, 0}, {0, 1}, {1, 1}, {1, 0}}}, tint);
+    }
+}
+
+void SceneRenderer::addQuad(SDL_Texture* texture, const Quad& corners, const Quad& uv, Color tint) {
+    if (texture != batchTexture_) flush();
+    batchTexture_ = texture;
+    const Color32 c = tint.toColor32();
+    const int base = static_cast<int>(vertices_.size());
+    for (std::size_t i = 0; i < 4; ++i)
+        vertices_.push_back({{corners[i].x, corners[i].y}, {c.r, c.g, c.b, c.a}, {uv[i].x, uv[i].y}});
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    ++stats_.quads;
+}
+
+void SceneRenderer::flush() {
+    if (!vertices_.empty()) {
+        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+        ++stats_.batches;
+    }
+    vertices_.clear();
+    indices_.clear();
+    batchTexture_ = nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,86 @@
+#pragma once
+// Draws a world through an SDL renderer: every UI graphic, particle system
+// and skeleton in render order (render_order.h), as textured, tinted quads
+// whose corners come from world positions through the canvas's camera.
+// Images: sprite, tint, alpha, rotation, scale, keep-aspect, materials
+// (composited on the CPU when their shader needs it). Texts: SDL_ttf, one
+// cached texture per string and size, tinted per label. Quads that share a
+// texture are sent in one batch.
+//
+//     eng::SceneRenderer renderer(sdlRenderer);
+//     renderer.draw(world);          // clears, draws; the caller presents
+#include <array>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/core/color.h"
+#include "engine/math/vec.h"
+#include "engine/platform/gpu_textures.h"
+#include "engine/platform/material_compositor.h"
+#include "engine/platform/render_order.h"
+#include "engine/platform/text_cache.h"
+
+namespace eng {
+
+class Image;
+class Text;
+class ParticleSystem;
+class SkeletonComponent;
+class Transform;
+class World;
+
+struct RenderStats {
+    int quads = 0;
+    int batches = 0;
+};
+
+class SceneRenderer {
+public:
+    explicit SceneRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile = kDefaultFontFile);
+
+    Color clearColor{0.12f, 0.11f, 0.1f, 1};
+
+    // Clears the target and draws the world's current state.
+    void draw(World& world);
+
+    const RenderStats& lastFrame() const { return stats_; }
+    const GpuTextures& textures() const { return textures_; }
+    const TextCache& texts() const { return texts_; }
+    MaterialCompositor& compositor() { return compositor_; }
+
+private:
+    using Quad = std::array<Vec2, 4>;  // bottom-left, top-left, top-right, bottom-right
+
+    void drawItem(const RenderItem& item);
+    void drawImage(Image& image, const Camera* camera);
+    void drawText(Text& text, const Camera* camera);
+    void drawParticles(ParticleSystem& particles, const Camera* camera);
+    void drawSkeleton(SkeletonComponent& skeleton, const Camera* camera);
+
+    // Target pixel (y down) of a world point.
+    Vec2 toTarget(const Camera* camera, Vec3 world) const;
+    Quad localQuadToTarget(const Transform& transform, const Camera* camera, Vec2 min, Vec2 max) const;
+    void addQuad(SDL_Texture* texture, const Quad& corners, const Quad& uv, Color tint);
+    void flush();
+    SDL_Texture* skeletonImage(const std::filesystem::path& file);
+
+    SDL_Renderer* renderer_;
+    GpuTextures textures_;
+    TextCache texts_;
+    MaterialCompositor compositor_;
+    std::shared_ptr<Texture> dot_;  // soft round particle
+    std::map<std::filesystem::path, std::shared_ptr<Texture>> skeletonImages_;  // null: not decodable
+
+    Vec2 screenSize_{1, 1};  // the world's screen
+    Vec2 targetSize_{1, 1};  // the renderer's output
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    SDL_Texture* batchTexture_ = nullptr;
+    RenderStats stats_;
+};
+
+}  // namespace eng

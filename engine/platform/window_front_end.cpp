@@ -1,0 +1,131 @@
+#include "engine/platform/window_front_end.h"
+
+#include <SDL.h>
+
+#include "engine/app/audio_output.h"
+#include "engine/app/device_services.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/app_activity.h"
+#include "engine/platform/sdl_audio_sink.h"
+#include "engine/platform/sdl_input.h"
+
+namespace eng {
+
+namespace {
+
+constexpr float kFixedStep = 1.0f / 60;
+constexpr double kFrameBudget = 1.0 / 60;
+
+double secondsNow() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
+bool isResize(const SDL_Event& e) {
+    return e.type == SDL_WINDOWEVENT &&
+           (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED);
+}
+
+void saveFrame(Window& window, const std::string& file) {
+    if (!file.empty()) writePng(file, window.readPixels());
+}
+
+}  // namespace
+
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(FrontEndOptions options) {
+    std::unique_ptr<WindowFrontEnd> frontEnd(new WindowFrontEnd(std::move(options)));
+    // Counted and scripted runs go as fast as they can; people get vsync.
+    const bool paced = frontEnd->options_.frames <= 0 && !frontEnd->options_.script;
+    WindowConfig config = frontEnd->options_.window;
+    config.vsync = config.vsync || paced;
+    frontEnd->window_ = Window::open(config);
+    if (!frontEnd->window_) return nullptr;
+    frontEnd->renderer_ = std::make_unique<SceneRenderer>(frontEnd->window_->renderer());
+    return frontEnd;
+}
+
+WindowFrontEnd::~WindowFrontEnd() { renderer_.reset(); }
+
+void WindowFrontEnd::attachAudio(World& world) {
+    auto* output = world.system<AudioOutput>();
+    if (!output || !options_.audio) return;
+    auto sink = SdlAudioSink::open(output->mixer());
+    if (!sink) return;  // silent: the null sink stays
+    SdlAudioSink* device = sink.get();
+    output->setSink(std::move(sink), [device](bool paused) { device->setPaused(paused); });
+}
+
+void WindowFrontEnd::detachAudio(World& world) {
+    if (auto* output = world.system<AudioOutput>()) output->setSink(nullptr);
+}
+
+int WindowFrontEnd::run(World& world) {
+    const bool scripted = options_.script.has_value();
+    SdlInputSource* mouse = nullptr;  // owned by world.input()
+    ScriptedInput* script = nullptr;  // likewise
+    if (scripted) {
+        auto input = std::make_unique<ScriptedInput>();
+        script = input.get();
+        world.input().setSource(std::move(input));
+    } else {
+        auto input = std::make_unique<SdlInputSource>();
+        mouse = input.get();
+        world.input().setSource(std::move(input));
+    }
+    auto fitToWindow = [&] {
+        const ScreenSize size = window_->outputSize();
+        world.setScreenSize(size);
+        if (mouse) mouse->setWindowSize(size.width, size.height);
+    };
+    fitToWindow();
+    attachAudio(world);
+
+    ScriptPlayer player(scripted ? options_.script->steps : std::vector<ScriptStep>{});
+    if (script) player.apply(*script, world.screenSize());  // steps before the first frame
+    FrameClock clock(options_.frames > 0 || scripted ? std::optional<float>(kFixedStep) : std::nullopt);
+    AppActivity activity;
+    auto* audio = world.system<AudioOutput>();
+    bool running = true;
+
+    while (running) {
+        for (SDL_Event e; SDL_PollEvent(&e);) {
+            if (e.type == SDL_QUIT) running = false;
+            if (isResize(e)) fitToWindow();
+            if (activity.handleEvent(e)) {
+                if (audio) audio->setPaused(activity.paused());
+                clock.restart();
+            }
+            if (mouse) mouse->handleEvent(e);
+        }
+        if (!running) break;
+        if (activity.paused()) {
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
+        const double start = secondsNow();
+        world.runFrame(clock.tick(start));
+        renderer_->draw(world);
+        ++framesShown_;
+
+        if (script) {
+            player.frameRan();
+            const ScriptActions actions = player.apply(*script, world.screenSize());
+            for (const auto& file : actions.screenshots) saveFrame(*window_, file);
+            if (actions.quit) running = false;
+        }
+        const bool lastFrame = !running || (options_.frames > 0 && framesShown_ >= options_.frames) ||
+                               (DeviceServices::of(world) && DeviceServices::of(world)->quitRequested());
+        if (lastFrame) {
+            saveFrame(*window_, options_.screenshot);
+            running = false;
+        }
+        window_->present();
+        if (!clock.isFixed()) {
+            const double spent = secondsNow() - start;
+            if (spent < kFrameBudget) SDL_Delay(static_cast<Uint32>((kFrameBudget - spent) * 1000));
+        }
+    }
+    detachAudio(world);
+    log::info("app", "stopped after " + std::to_string(framesShown_) + " frames");
+    return 0;
+}
+
+}  // namespace eng
