@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/sound_library.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -10,9 +11,25 @@
 namespace eng {
 
 void AudioSource::describe(FieldList& fields) {
+    fields.add("sound", &AudioSource::sound_);
     fields.add("clip", &AudioSource::clip_);
     fields.add("volume", &AudioSource::volume_, 1.0f);
     fields.add("loop", &AudioSource::loop_, false);
+}
+
+void AudioSource::awake() {
+    if (clip_ || sound_.empty()) return;
+    auto* library = world().system<SoundLibrary>();
+    if (!library) {
+        log::error("audio", "'" + object().name() + "' names sound '" + sound_ + "' but the world has no sound library");
+        return;
+    }
+    const SoundAsset* asset = library->findSound(sound_);
+    if (!asset) {
+        log::error("audio", "'" + object().name() + "' names sound '" + sound_ + "', which is not authored");
+        return;
+    }
+    clip_ = asset->clip;
 }
 
 void AudioSource::setClip(std::shared_ptr<const AudioClip> clip) {

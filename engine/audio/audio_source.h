@@ -5,7 +5,11 @@
 // source is silent while its object is inactive: deactivation and disabling
 // stop it, and it dies with its object. Copies of the object carry the clip,
 // volume and loop flag, never the playing state.
+//
+// Content names the clip by sound (`sound`, an entry of the world's sound
+// library), looked up when the source wakes up unless a clip is already set.
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/audio/audio_clip.h"
@@ -37,13 +41,18 @@ public:
     // Play position in seconds.
     float time() const;
 
+    // The authored sound's name; empty when the clip was set directly.
+    const std::string& sound() const { return sound_; }
+
 protected:
+    void awake() override;
     void onDisable() override;
     void onDestroy() override;
 
 private:
     bool ensureVoice();
 
+    std::string sound_;
     std::shared_ptr<const AudioClip> clip_;
     float volume_ = 1.0f;
     bool loop_ = false;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/audio/audio_sink.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/sound_library.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -102,6 +106,39 @@ TEST(AudioSourceWithoutSystemTest, StaysSilentWithOneWarning) {
     EXPECT_FALSE(source.isPlaying());
     EXPECT_EQ(capture.count(eng::LogLevel::Warning), 1u);
     EXPECT_TRUE(capture.contains("no audio system"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AudioSourceSoundTest, NamedSoundsComeFromTheLibraryWhenTheSourceWakes) {
+    const auto root = std::filesystem::path(RV_BINARY_DIR) / "audio_source_sound_test";
+    std::filesystem::create_directories(root / "sounds");
+    std::ofstream(root / "sounds" / "sounds.json") << R"({"sounds": {"Ping": {"voices": [{"instrument": {}, "note": "A4", "length": 0.1}]}}})";
+    eng::World world;
+    world.addSystem<TestAudio>();
+    world.addSystem<eng::SoundLibrary>(root);
+
+    auto named = [&](const char* sound) -> eng::AudioSource& {
+        eng::SceneObject& o = world.createObject(sound);
+        o.setActive(false);  // as the scene loader builds: fields first, then wake up
+        auto& source = o.addComponent<eng::AudioSource>();
+        *static_cast<std::string*>(source.type().fields.find("sound")->address(source)) = sound;
+        o.setActive(true);
+        return source;
+    };
+    eng::LogCapture capture;
+    eng::AudioSource& ping = named("Ping");
+    ASSERT_TRUE(ping.clip());
+    EXPECT_EQ(ping.clip()->sampleRate(), 8000);  // rendered at the mixer's rate
+    EXPECT_EQ(ping.clip()->name(), "Ping");
+    EXPECT_TRUE(capture.records().empty());
+
+    eng::AudioSource& missing = named("Pong");
+    EXPECT_FALSE(missing.clip());
+    EXPECT_TRUE(capture.contains(eng::LogLevel::Error, "names sound 'Pong', which is not authored"));
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
