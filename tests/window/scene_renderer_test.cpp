@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/material.h"
+#include "engine/math/quat.h"
+#include "tests/window/window_fixture.h"
+
+namespace {
+
+using eng::test::Rgb;
+using eng::test::WindowTest;
+
+std::shared_ptr<eng::Sprite> solidSprite(int w, int h, eng::Color32 color) {
+    return eng::Sprite::over(std::make_shared<eng::Texture>(w, h, color, "solid"));
+}
+
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kGreen{0, 255, 0};
+constexpr Rgb kBlue{0, 0, 255};
+
+}  // namespace
+
+TEST_F(WindowTest, RendererIsOpenglAndTheTintLandsInsideTheImageRectangle) {
+    EXPECT_EQ(window->rendererName(), "opengl");
+    image("Red", {20, 10}, {60, 30}, eng::Color{1, 0, 0, 1});
+    image("Half", {120, 10}, {40, 40}, eng::Color{0, 0, 1, 0.5f}).sprite = solidSprite(4, 4, {255, 255, 255, 255});
+    const auto p = frame();
+    EXPECT_TRUE(near(at(p, 21, 11), kRed)) << at(p, 21, 11);
+    EXPECT_TRUE(near(at(p, 78, 38), kRed)) << at(p, 78, 38);
+    EXPECT_TRUE(near(at(p, 18, 20), clear()));   // just left of it
+    EXPECT_TRUE(near(at(p, 50, 42), clear()));   // just above it
+    const Rgb c = clear();
+    EXPECT_TRUE(near(at(p, 140, 30), {c.r / 2, c.g / 2, (c.b + 255) / 2}, 4)) << at(p, 140, 30);  // half blended
+}
+
+TEST_F(WindowTest, RotationScaleAndKeepAspectMoveTheCorners) {
+    // 80 × 20 bar rotated a quarter turn about its centre: it stands upright.
+    auto& bar = image("Bar", {60, 40}, {80, 20}, eng::Color{0, 1, 0, 1});
+    bar.transform().setPivot({0.5f, 0.5f});
+    bar.transform().setAnchoredPosition({100, 50});
+    bar.transform().setLocalRotation(eng::Quat::fromEuler({0, 0, 90}));
+    // A 40 × 20 picture kept in its aspect inside a 40 × 40 rectangle scaled by 1.5 (60 × 60).
+    auto& kept = image("Kept", {0, 0}, {40, 40}, eng::Color{0, 0, 1, 1});
+    kept.sprite = solidSprite(40, 20, {255, 255, 255, 255});
+    kept.preserveAspect = true;
+    kept.transform().setLocalScale({1.5f, 1.5f, 1});
+    const auto p = frame();
+    EXPECT_TRUE(near(at(p, 100, 85), kGreen)) << at(p, 100, 85);
+    EXPECT_TRUE(near(at(p, 100, 15), kGreen));
+    EXPECT_TRUE(near(at(p, 75, 50), clear())) << at(p, 75, 50);  // where the unrotated bar would be
+    EXPECT_TRUE(near(at(p, 30, 30), kBlue)) << at(p, 30, 30);     // middle band of the kept picture
+    EXPECT_TRUE(near(at(p, 30, 10), clear())) << at(p, 30, 10);   // below the band
+    EXPECT_TRUE(near(at(p, 58, 40), kBlue)) << at(p, 58, 40);     // scaled out to x = 60
+}
+
+TEST_F(WindowTest, LaterSiblingsAndHigherSortingOrdersDrawOnTop) {
+    image("Under", {10, 10}, {50, 50}, eng::Color{1, 0, 0, 1});
+    image("Over", {30, 30}, {50, 50}, eng::Color{0, 1, 0, 1});
+    // A second root canvas earlier in the world would draw below; its order lifts it.
+    auto& top = app.world().createObject("TopCanvas");
+    top.setSiblingIndex(0);
+    top.addComponent<eng::Canvas>().sortingOrder = 5;
+    image("Top", {100, 10}, {40, 40}, eng::Color{0, 0, 1, 1}, &top);
+    image("Below", {120, 10}, {40, 40}, eng::Color{1, 0, 0, 1});
+    const auto p = frame();
+    EXPECT_TRUE(near(at(p, 40, 40), kGreen));
+    EXPECT_TRUE(near(at(p, 15, 15), kRed));
+    EXPECT_TRUE(near(at(p, 130, 30), kBlue)) << at(p, 130, 30);
+    EXPECT_TRUE(near(at(p, 150, 30), kRed));
+}
+
+TEST_F(WindowTest, TextRendersInEveryScriptWeShow) {
+    for (const char* words : {"Privacy Policy", "Żółć Éé", "隐私策略 家長控制"}) {
+        app.world().destroyImmediate(*canvas);
+        canvas = &app.world().createObject("Canvas");
+        canvas->addComponent<eng::Canvas>();
+        auto& label = placed("Label", {0, 0}, {200, 100}).addComponent<eng::Text>();
+        label.text = words;
+        label.fontSize = 28;
+        label.color = eng::Color{1, 1, 0, 1};
+        const auto p = frame();
+        int yellow = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                if (near(at(p, x, y), {255, 255, 0}, 40)) ++yellow;
+        EXPECT_GT(yellow, 100) << words;
+        EXPECT_TRUE(near(at(p, 2, 2), clear())) << words;  // centred: the corners stay empty
+    }
+    // Drawing the same label again reuses its texture; a colour fade does too.
+    const auto renders = renderer->texts().renders();
+    canvas->componentInChildren<eng::Text>()->color = eng::Color{1, 1, 1, 0.5f};
+    frame();
+    EXPECT_EQ(renderer->texts().renders(), renders);
+}
+
+TEST_F(WindowTest, AChangedTextureUploadsOnlyItsDirtyRegion) {
+    auto texture = std::make_shared<eng::Texture>(64, 64, eng::Color32{255, 0, 0, 255}, "canvas");
+    texture->apply();
+    image("Picture", {0, 0}, {64, 64}, eng::Color::white()).sprite = eng::Sprite::over(texture);
+    auto p = frame();
+    EXPECT_TRUE(near(at(p, 40, 10), kRed));
+    EXPECT_EQ(renderer->textures().stats().fullUploads, 1u);
+
+    for (int y = 8; y < 12; ++y)
+        for (int x = 38; x < 42; ++x) texture->setPixel(x, y, {0, 0, 255, 255});
+    p = frame();
+    EXPECT_TRUE(near(at(p, 40, 10), kRed));  // not applied yet: not shown
+    texture->apply();
+    p = frame();
+    EXPECT_TRUE(near(at(p, 40, 10), kBlue)) << at(p, 40, 10);
+    EXPECT_TRUE(near(at(p, 30, 10), kRed));
+    const auto& stats = renderer->textures().stats();
+    EXPECT_EQ(stats.fullUploads, 1u);
+    EXPECT_EQ(stats.regionUploads, 1u);
+    EXPECT_EQ(stats.lastRegion, (eng::PixelRect{38, 8, 4, 4}));
+    frame();
+    EXPECT_EQ(renderer->textures().stats().regionUploads, 1u);  // nothing new, nothing sent
+}
+
+TEST_F(WindowTest, MaterialsCompositeOnlyWhenTheirParametersChange) {
+    auto& dirty = image("Piece", {0, 0}, {50, 50}, eng::Color::white());
+    dirty.sprite = solidSprite(16, 16, {255, 0, 0, 255});
+    auto material = std::make_shared<eng::Material>("dirt");
+    material->setTexture("_DustTexFactor", std::make_shared<eng::Texture>(16, 16, eng::Color32{0, 0, 0, 255}));
+    material->setColor("_DustColor", eng::Color{0, 0, 1, 1});
+    material->setFloat("_DustFactor", 1);
+    dirty.sharedMaterial = material;
+    auto p = frame();
+    EXPECT_TRUE(near(at(p, 25, 25), kBlue)) << at(p, 25, 25);
+    frame();
+    EXPECT_EQ(renderer->compositor().compositions(), 1u);
+
+    dirty.material().setFloat("_DustFactor", 0);  // the image's own copy: the dust is gone
+    p = frame();
+    EXPECT_TRUE(near(at(p, 25, 25), kRed)) << at(p, 25, 25);
+    EXPECT_EQ(renderer->compositor().compositions(), 2u);
+    EXPECT_EQ(material->getFloat("_DustFactor"), 1);
+}
+
+TEST_F(WindowTest, ScreenLargerThanTheWorldThoughtIsScaledToFit) {
+    // The world still believes in a 100 × 50 screen: everything lands at twice the size.
+    image("Red", {10, 10}, {20, 10}, eng::Color{1, 0, 0, 1});
+    app.world().setScreenSize({kWidth / 2, kHeight / 2});
+    const auto p = frame();
+    EXPECT_TRUE(near(at(p, 58, 38), kRed)) << at(p, 58, 38);
+    EXPECT_TRUE(near(at(p, 62, 42), clear()));
+}
