@@ -3,6 +3,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/core/canvas.h"
+#include "engine/core/screen_space.h"
 #include "engine/ui/draw_order.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/screen_point.h"
@@ -30,13 +31,16 @@ void forEachHit(const World& world, Vec2 screenPoint, Visit visit) {
     const std::vector<DrawItem> order = collectDrawOrder(world);
     const Canvas* lastCanvas = nullptr;
     bool lastCanvasCasts = false;
+    const Camera* camera = nullptr;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Graphic& graphic = *it->graphic;
         if (!graphic.raycastTarget) continue;
-        // Graphics of one canvas come together: ask about its raycaster once.
+        // Graphics of one canvas come together: ask about its raycaster and
+        // camera once.
         if (it->canvas != lastCanvas) {
             lastCanvas = it->canvas;
             lastCanvasCasts = false;
+            camera = canvasCamera(graphic.object());
         }
         if (!lastCanvasCasts && !(lastCanvasCasts = underRaycaster(graphic))) {
             lastCanvas = nullptr;  // nested canvases may differ: ask again next time
@@ -44,7 +48,7 @@ void forEachHit(const World& world, Vec2 screenPoint, Visit visit) {
         }
         const Transform& rect = graphic.transform();
         if (!rect.isRect()) continue;
-        const auto local = screenToRectLocal(rect, screenPoint);
+        const auto local = screenPointToLocalPointInRectangle(rect, screenPoint, camera);
         if (!local || !rect.rect().contains(*local)) continue;
         if (!visit(PointerHit{graphic.object().ref(), Ref<Graphic>(graphic), *local})) return;
     }
