@@ -1,13 +1,20 @@
-// Audio costs: synthesising every authored sound at load, and the mixer's
-// drain call with many voices.
+// Audio costs: synthesising every authored sound at load, the mixer's drain
+// call with many voices, and a frame of the sound manager with many copies.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/audio_sink.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/sound_bank.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "game/effects/sound_manager.h"
+#include "game/framework/loaded_world.h"
 
 namespace {
 
@@ -46,5 +53,40 @@ void BM_Audio_MixFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Audio_MixFrame)->Arg(8)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+class BenchAudio : public eng::AudioSystem {
+public:
+    eng::Mixer& mixer() override { return mixer_; }
+    void onRender() override { sink_.advance(world().time().deltaTime()); }
+
+private:
+    eng::Mixer mixer_{{44100, 128, 1024}};
+    eng::NullSink sink_{mixer_};
+};
+
+// One frame of the sound manager, the world and the mixer with 50 live
+// looping copies under one object.
+void BM_Audio_SoundManagerFrameFiftyCopies(benchmark::State& state) {
+    eng::World world;
+    rv::LoadedWorld::Scope scope(world);
+    world.addSystem<BenchAudio>();
+    eng::SceneObject& managerObject = world.createObject("SoundManager");
+    auto& manager = managerObject.addComponent<rv::SoundManager>();
+    eng::SceneObject& templ = world.createObject("SFX_Clean_Brush", &managerObject);
+    auto& source = templ.addComponent<eng::AudioSource>();
+    source.setClip(std::make_shared<const eng::AudioClip>(eng::AudioClip::fromFloat("c", 44100, 1, std::vector<float>(44100, 0.01f))));
+    source.setLoop(true);
+    templ.addComponent<rv::SoundController>().SetSoundType(rv::ESoundType::SFX_Clean_Brush);
+    manager.Init();
+    eng::SceneObject& stage = world.createObject("Stage");
+    for (int i = 0; i < 50; ++i) manager.Play(rv::ESoundType::SFX_Clean_Brush, &stage);
+    for (auto _ : state) {
+        manager.OnUpdate();
+        benchmark::DoNotOptimize(manager.IsPlaying(rv::ESoundType::SFX_Clean_Brush, &stage));
+        world.runFrame(1.0f / 60);
+    }
+    state.counters["copies"] = static_cast<double>(manager.ActivateList().size());
+}
+BENCHMARK(BM_Audio_SoundManagerFrameFiftyCopies)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

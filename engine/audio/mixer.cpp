@@ -262,26 +262,22 @@ private:
     void mixSamples(VoiceState& v, const Sample* data, float* out, std::size_t frames) noexcept {
         const std::size_t clipFrames = v.clip->frameCount();
         const auto end = static_cast<double>(clipFrames);
-        for (std::size_t f = 0; f < frames; ++f) {
-            const auto index = static_cast<std::size_t>(v.position);
-            const auto frac = static_cast<float>(v.position - static_cast<double>(index));
-            std::size_t next = index + 1;
-            if (next >= clipFrames) next = v.loop ? 0 : index;
-            if (v.rampLeft > 0) {
-                v.gain += (v.target - v.gain) / static_cast<float>(v.rampLeft);
-                --v.rampLeft;
+        const bool unitStep = v.step == 1.0;
+        std::size_t f = 0;
+        while (f < frames) {
+            if (unitStep && v.rampLeft == 0 && v.playing) {
+                // Steady gain at the clip's own rate: a straight run of samples.
+                const auto index = static_cast<std::size_t>(v.position);
+                const std::size_t run = std::min(frames - f, clipFrames - index);
+                mixRun<Sample, Channels>(data + index * Channels, out + f * 2, run, v.gain);
+                f += run;
+                v.position += static_cast<double>(run);
+            } else {
+                mixFrame<Sample, Channels>(v, data, clipFrames, out + f * 2);
+                ++f;
+                if (!v.sounding) return;  // the stop ramp has faded out
+                v.position += v.step;
             }
-            for (int ch = 0; ch < 2; ++ch) {
-                const int src = Channels == 2 ? ch : 0;
-                const float a = toFloat(data[index * Channels + src]);
-                const float b = toFloat(data[next * Channels + src]);
-                out[f * 2 + ch] += (a + (b - a) * frac) * v.gain;
-            }
-            if (!v.playing && v.rampLeft == 0) {  // the stop ramp has faded out
-                v.sounding = false;
-                return;
-            }
-            v.position += v.step;
             if (v.position >= end) {
                 if (v.loop) {
                     while (v.position >= end) v.position -= end;
@@ -293,6 +289,37 @@ private:
                 }
             }
         }
+    }
+
+    template <typename Sample, int Channels>
+    static void mixRun(const Sample* src, float* out, std::size_t frames, float gain) noexcept {
+        const int n = static_cast<int>(frames);
+        for (int i = 0; i < n; ++i) {
+            const float l = toFloat(src[i * Channels]) * gain;
+            const float r = Channels == 2 ? toFloat(src[i * Channels + 1]) * gain : l;
+            out[i * 2] += l;
+            out[i * 2 + 1] += r;
+        }
+    }
+
+    // One frame with interpolation between clip samples and the gain ramp.
+    template <typename Sample, int Channels>
+    static void mixFrame(VoiceState& v, const Sample* data, std::size_t clipFrames, float* out) noexcept {
+        const auto index = static_cast<std::size_t>(v.position);
+        const auto frac = static_cast<float>(v.position - static_cast<double>(index));
+        std::size_t next = index + 1;
+        if (next >= clipFrames) next = v.loop ? 0 : index;
+        if (v.rampLeft > 0) {
+            v.gain += (v.target - v.gain) / static_cast<float>(v.rampLeft);
+            --v.rampLeft;
+        }
+        for (int ch = 0; ch < 2; ++ch) {
+            const int src = Channels == 2 ? ch : 0;
+            const float a = toFloat(data[index * Channels + src]);
+            const float b = toFloat(data[next * Channels + src]);
+            out[ch] += (a + (b - a) * frac) * v.gain;
+        }
+        if (!v.playing && v.rampLeft == 0) v.sounding = false;
     }
 
     // Shared
