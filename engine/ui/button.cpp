@@ -48,9 +48,6 @@ void Button::onPointerClick(const PointerEvent&) {
     if (acceptsClicks()) invokeClick();
 }
 
-void Button::onPointerEnter(const PointerEvent&) {}
-void Button::onPointerExit(const PointerEvent&) {}
-
 void Button::onEnable() { applyTint(); }
 
 void Button::onDisable() {

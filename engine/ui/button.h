@@ -18,9 +18,7 @@ namespace eng {
 class Button : public Component,
                public PointerDownHandler,
                public PointerUpHandler,
-               public PointerClickHandler,
-               public PointerEnterHandler,
-               public PointerExitHandler {
+               public PointerClickHandler {
 public:
     static constexpr std::string_view typeName = "Button";
     static void describe(FieldList& f);
@@ -50,8 +48,6 @@ public:
     void onPointerDown(const PointerEvent& event) override;
     void onPointerUp(const PointerEvent& event) override;
     void onPointerClick(const PointerEvent& event) override;
-    void onPointerEnter(const PointerEvent& event) override;
-    void onPointerExit(const PointerEvent& event) override;
 
 protected:
     void onEnable() override;

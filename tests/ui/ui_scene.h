@@ -1,10 +1,11 @@
 #pragma once
-// A small world with a hit-testable canvas and helpers to place graphics and
-// script fingers, shared by the UI tests.
+// A headless app with a hit-testable canvas and helpers to place graphics
+// and script fingers, shared by the UI tests.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/app/headless_app.h"
 #include "engine/core/input.h"
 #include "engine/core/world.h"
 #include "engine/core/canvas.h"
@@ -50,10 +51,7 @@ public:
 
 class UiScene {
 public:
-    UiScene() {
-        auto source = std::make_unique<ScriptedInput>();
-        fingers = source.get();
-        world.input().setSource(std::move(source));
+    UiScene() : world(app.world()), fingers(&app.input()) {
         events = &world.addSystem<EventSystem>();
         // A root canvas without camera fills the screen in pixel units.
         canvasObject = &world.createObject("Canvas");
@@ -85,9 +83,7 @@ public:
     }
     Vec2 screenOf(const SceneObject& o) const { return canvasWorldToScreen(o, o.transform().position()); }
 
-    void frame(int count = 1) {
-        for (int i = 0; i < count; ++i) world.runFrame(1.0f / 60);
-    }
+    void frame(int count = 1) { app.runFrames(count); }
     // Press, hold for a frame, release over the same point.
     void tap(Vec2 screen, int finger = 0) {
         fingers->fingerDown(finger, screen);
@@ -97,7 +93,8 @@ public:
     }
     std::vector<std::string> take() { return std::exchange(journal, {}); }
 
-    World world;
+    HeadlessApp app;  // 1/60 s frames, 1920 x 1080
+    World& world;
     ScriptedInput* fingers = nullptr;
     EventSystem* events = nullptr;
     SceneObject* canvasObject = nullptr;
