@@ -335,7 +335,12 @@ private:
 
     int readEnum(const Json& v, const std::vector<std::string>* names, const Scope& s, const std::string& path,
                  const std::string& where) {
-        if (v.is_number_integer()) return v.get<int>();
+        if (v.is_number_integer()) {
+            const int value = v.get<int>();
+            if (names && (value < 0 || value >= static_cast<int>(names->size())))
+                fail(s.file, path, where, "no member with value " + std::to_string(value));
+            return value;
+        }
         if (v.is_string() && names) {
             const auto found = std::find(names->begin(), names->end(), v.get<std::string>());
             if (found != names->end()) return static_cast<int>(found - names->begin());
