@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "engine/core/camera.h"
 #include "engine/core/canvas.h"
 #include "engine/core/log.h"
@@ -17,11 +21,16 @@
 namespace rv {
 namespace {
 
-TEST(MainScene, LoadsWithTheCanvasRegistryAndEveryScreenShell) {
+eng::SceneTypes gameTypes() {
     eng::SceneTypes types;
     eng::addCoreSceneTypes(types);
     eng::addUiSceneTypes(types);
     AddScreenSceneTypes(types);
+    return types;
+}
+
+TEST(MainScene, LoadsWithTheCanvasRegistryAndEveryScreenShell) {
+    const eng::SceneTypes types = gameTypes();
     eng::AssetLibrary assets(RV_BINARY_DIR "/content/art");
     const eng::SceneLoader loader(types, assets, RV_SOURCE_DIR "/content");
     eng::World world;
@@ -60,6 +69,26 @@ TEST(MainScene, LoadsWithTheCanvasRegistryAndEveryScreenShell) {
     world.runFrame(1.0f / 60);
     manager->Init();  // no screen carries a controller yet: nothing registers, nothing breaks
     manager->OnUpdate();
+}
+
+// The example in the format document stays loadable.
+TEST(MainScene, TheDocumentedExampleLoads) {
+    std::ifstream in(RV_SOURCE_DIR "/docs/content-format.md");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string doc = text.str();
+    const std::size_t section = doc.find("## Example");
+    ASSERT_NE(section, std::string::npos);
+    const std::size_t begin = doc.find("```json\n", section) + 8;
+    const std::size_t end = doc.find("```", begin);
+    ASSERT_NE(end, std::string::npos);
+
+    const eng::SceneTypes types = gameTypes();
+    eng::AssetLibrary assets;
+    const eng::SceneLoader loader(types, assets, RV_SOURCE_DIR "/content");
+    eng::World world;
+    const auto loaded = loader.loadText(world, doc.substr(begin, end - begin), "content-format.md");
+    EXPECT_TRUE(loaded) << loaded.error;
 }
 
 }  // namespace
