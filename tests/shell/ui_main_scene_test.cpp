@@ -15,16 +15,20 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_scene_types.h"
 #include "game/app/shell/back_button.h"
+#include "game/app/shell/shell_scene_types.h"
 #include "game/app/shell/ui_manager.h"
 #include "game/framework/loaded_world.h"
 
 namespace rv {
 namespace {
 
+// The shell's own types; a component from a module above the shell in the
+// main scene needs its table added here (or this test moved up with it).
 eng::SceneTypes gameTypes() {
     eng::SceneTypes types;
     eng::addCoreSceneTypes(types);
     eng::addUiSceneTypes(types);
+    AddShellSceneTypes(types);
     AddScreenSceneTypes(types);
     return types;
 }
