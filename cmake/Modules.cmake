@@ -4,6 +4,11 @@
 
 add_library(rv_warnings INTERFACE)
 target_compile_options(rv_warnings INTERFACE -Wall -Wextra -Wpedantic)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # gcc 12 reports string concatenation inside libstdc++ as an overlapping
+  # copy at -O2/-O3 (a known false positive of -Wrestrict).
+  target_compile_options(rv_warnings INTERFACE -Wno-restrict)
+endif()
 if(RV_WERROR)
   target_compile_options(rv_warnings INTERFACE -Werror)
 endif()
