@@ -207,6 +207,7 @@ void SceneRenderer::flush() {
         SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                            static_cast<int>(indices_.size()));
         ++stats_.batches;
+        if (recorder_) recorder_->push_back({batchTexture_, vertices_, indices_});
     }
     vertices_.clear();
     indices_.clear();

@@ -38,6 +38,13 @@ struct RenderStats {
     int batches = 0;
 };
 
+// The geometry of one batch as it went to SDL (for comparisons and checks).
+struct DrawnBatch {
+    SDL_Texture* texture = nullptr;  // owned by the renderer's caches
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
 class SceneRenderer {
 public:
     explicit SceneRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile = kDefaultFontFile);
@@ -48,6 +55,8 @@ public:
     void draw(World& world);
 
     const RenderStats& lastFrame() const { return stats_; }
+    // While set, every batch drawn is also appended here.
+    void setRecorder(std::vector<DrawnBatch>* recorder) { recorder_ = recorder; }
     const GpuTextures& textures() const { return textures_; }
     const TextCache& texts() const { return texts_; }
     MaterialCompositor& compositor() { return compositor_; }
@@ -81,6 +90,7 @@ private:
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
     RenderStats stats_;
+    std::vector<DrawnBatch>* recorder_ = nullptr;
 };
 
 }  // namespace eng
