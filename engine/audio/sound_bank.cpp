@@ -259,7 +259,7 @@ private:
                 char* end = nullptr;
                 const std::string beats = token.substr(colon + 1);
                 step.beats = std::strtof(beats.c_str(), &end);
-                if (beats.empty() || *end != '\0' || !(step.beats > 0.0f) || step.beats > 64.0f)
+                if (beats.empty() || *end != '\0' || !(step.beats >= kShortestStep) || step.beats > 64.0f)
                     throw BadEntry("bad length in note '" + token + "'");
             }
             if (pitches != "r" && pitches != "-") {
@@ -279,6 +279,7 @@ private:
     }
 
     static constexpr std::size_t kMaxNotes = 4096;
+    static constexpr float kShortestStep = 1.0f / 64.0f;  // beats; keeps a track's walk finite
 
     const json& j_;
     const InstrumentMap& shared_;

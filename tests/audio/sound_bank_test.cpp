@@ -21,6 +21,7 @@ TEST(SoundBankTest, BadEntriesAreSkippedWithTheirReasonAndTheRestLoad) {
         {R"({"loop": true, "voices": [{"instrument": {}}]})", "needs 'beats' or 'duration'"},
         {R"({"voices": {"instrument": {}}})", "'voices' must be a list"},
         {R"({"tempo": 90, "tracks": [{"instrument": {}, "notes": "C4:x"}]})", "bad length"},
+        {R"({"loop": true, "beats": 8, "tracks": [{"instrument": {}, "notes": "r:1e-30"}]})", "bad length"},
         {R"({"voices": [{"instrument": {}, "length": "long"}]})", "'length' must be a number"},
         {R"({"volume": 1})", "no voices or tracks"},
     };
