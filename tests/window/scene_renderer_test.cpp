@@ -4,6 +4,11 @@
 
 #include "engine/core/material.h"
 #include "engine/math/quat.h"
+#include "engine/particles/particle_system.h"
+#include "engine/particles/particle_world.h"
+#include "engine/skeleton/skeleton_component.h"
+#include "engine/skeleton/skeleton_loader.h"
+#include "engine/skeleton/skeleton_system.h"
 #include "tests/window/window_fixture.h"
 
 namespace {
@@ -145,4 +150,36 @@ TEST_F(WindowTest, ScreenLargerThanTheWorldThoughtIsScaledToFit) {
     const auto p = frame();
     EXPECT_TRUE(near(at(p, 58, 38), kRed)) << at(p, 58, 38);
     EXPECT_TRUE(near(at(p, 62, 42), clear()));
+}
+
+TEST_F(WindowTest, ParticlesAndSkeletonsDrawAtTheirPlaceInTheOrder) {
+    app.world().addSystem<eng::ParticleWorldSystem>();
+    app.world().addSystem<eng::SkeletonSystem>();
+    image("Ground", {0, 0}, {100, 100}, eng::Color{0, 0, 1, 1});
+    auto& sparks = placed("Sparks", {50, 50}, {1, 1}).addComponent<eng::ParticleSystem>();
+    eng::ParticleSystemDesc desc;
+    desc.emissionRate = 0;
+    desc.bursts = {{0, 1}};
+    desc.lifetime = eng::FloatRange{10};
+    desc.startSpeed = eng::FloatRange{0};
+    desc.startSize = eng::FloatRange{40};
+    desc.startColor = eng::Color{1, 0, 0, 1};
+    desc.maxParticles = 1;
+    sparks.setDescription(desc);
+    sparks.play();
+
+    auto& figure = placed("Figure", {150, 50}, {1, 1}).addComponent<eng::SkeletonComponent>();
+    figure.data = eng::parseSkeleton(R"({"name": "figure", "bones": [{"name": "root"}],
+        "slots": [{"name": "Body", "bone": "root", "attachment": "body", "color": [0, 1, 0, 1]}],
+        "skins": [{"name": "default", "attachments": [
+            {"slot": "Body", "name": "body", "image": "no-such-picture.svg", "width": 60, "height": 30}]}],
+        "animations": []})", "figure");
+    image("Cover", {170, 40}, {30, 20}, eng::Color{0, 0, 1, 1});
+
+    const auto p = frame();
+    EXPECT_TRUE(near(at(p, 50, 50), kRed, 8)) << at(p, 50, 50);      // over the ground drawn before it
+    EXPECT_TRUE(near(at(p, 90, 90), kBlue));                         // outside the particle
+    EXPECT_TRUE(near(at(p, 135, 50), kGreen)) << at(p, 135, 50);     // the skeleton's part, a plain shape
+    EXPECT_TRUE(near(at(p, 175, 50), kBlue)) << at(p, 175, 50);      // under the image drawn after it
+    EXPECT_TRUE(near(at(p, 150, 75), clear()));
 }
