@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 #include <cstdlib>
 #include <fcntl.h>
 
@@ -101,20 +102,18 @@ bool openLinkInBrowser(const std::string& url) {
     return true;
 }
 
-ReachabilityProbe::ReachabilityProbe(std::string host, std::string port) {
-    worker_ = std::jthread([this, host = std::move(host), port = std::move(port)] {
+ReachabilityProbe::ReachabilityProbe(std::string host, std::string port) : state_(std::make_shared<State>()) {
+    std::thread([state = state_, host = std::move(host), port = std::move(port)] {
         addrinfo hints{};
         hints.ai_socktype = SOCK_STREAM;
         addrinfo* found = nullptr;
         if (::getaddrinfo(host.c_str(), port.c_str(), &hints, &found) == 0) {
-            for (addrinfo* a = found; a && !reachable_; a = a->ai_next)
-                if (connectsWithin(a, 2000)) reachable_ = true;
+            for (addrinfo* a = found; a && !state->reachable; a = a->ai_next)
+                if (connectsWithin(a, 2000)) state->reachable = true;
             ::freeaddrinfo(found);
         }
-        finished_.store(true, std::memory_order_release);
-    });
+        state->finished.store(true, std::memory_order_release);
+    }).detach();
 }
-
-ReachabilityProbe::~ReachabilityProbe() = default;
 
 }  // namespace eng

@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace eng {
 
@@ -32,21 +31,23 @@ bool openLinkInBrowser(const std::string& url);
 
 // Answers "is the internet reachable" without ever stalling a frame: the check
 // (a TCP connection to a known host) runs on its own thread and the answer is
-// "not reachable" until it has succeeded once.
+// "not reachable" until it has succeeded once. The probe never waits for its
+// thread: a slow name lookup must not hold up quitting.
 class ReachabilityProbe {
 public:
     ReachabilityProbe(std::string host, std::string port);
-    ~ReachabilityProbe();
     ReachabilityProbe(const ReachabilityProbe&) = delete;
     ReachabilityProbe& operator=(const ReachabilityProbe&) = delete;
 
-    bool reachable() const { return reachable_.load(std::memory_order_relaxed); }
-    bool finished() const { return finished_.load(std::memory_order_acquire); }
+    bool reachable() const { return state_->reachable.load(std::memory_order_relaxed); }
+    bool finished() const { return state_->finished.load(std::memory_order_acquire); }
 
 private:
-    std::atomic<bool> reachable_{false};
-    std::atomic<bool> finished_{false};
-    std::jthread worker_;
+    struct State {
+        std::atomic<bool> reachable{false};
+        std::atomic<bool> finished{false};
+    };
+    std::shared_ptr<State> state_;  // shared with the checking thread
 };
 
 }  // namespace eng

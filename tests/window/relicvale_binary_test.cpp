@@ -97,6 +97,6 @@ TEST_F(RelicvaleBinary, WindowUnderXvfbShowsTheMainSceneAndWritesScreenshots) {
     expectPicture(dir / "last.png", 960, 540);
     EXPECT_NE(log().find("stopped after 10 frames"), std::string::npos) << log();
 
-    EXPECT_EQ(run("--window 640x360 --frames 3 --screenshot " + (dir / "frames.png").string(), xvfb), 0) << log();
+    EXPECT_EQ(run("--window 640x360 --frames 3 --offline --screenshot " + (dir / "frames.png").string(), xvfb), 0) << log();
     expectPicture(dir / "frames.png", 640, 360);
 }
