@@ -354,23 +354,22 @@ private:
     void resolve(const PendingRef& p) {
         Component* c = p.component.get();
         if (!c) return;
-        void* at = p.field->address(*c);
         const bool list = p.field->type == FieldType::ObjectRefList || p.field->type == FieldType::ComponentRefList;
         const bool objects = p.field->type == FieldType::ObjectRef || p.field->type == FieldType::ObjectRefList;
         if (list && !p.value.is_array()) fail(p.scope->file, p.path, p.fieldName, "expected an array of references");
-        // Handles of every component type share one layout (link and id), so
-        // a resolved handle is stored through the base handle type.
+        // Stored through the field's own typed setters, never through a cast
+        // between handle types.
         if (objects) {
-            if (!list) return void(*static_cast<Ref<SceneObject>*>(at) = findObject(p, p.value));
-            auto& out = *static_cast<std::vector<Ref<SceneObject>>*>(at);
-            out.clear();
-            for (const Json& item : p.value) out.push_back(findObject(p, item));
+            std::vector<Ref<SceneObject>> found;
+            if (list) for (const Json& item : p.value) found.push_back(findObject(p, item));
+            else found.push_back(findObject(p, p.value));
+            p.field->assignObjects(*c, found);
             return;
         }
-        if (!list) return void(*static_cast<Ref<Component>*>(at) = findComponent(p, p.value));
-        auto& out = *static_cast<std::vector<Ref<Component>>*>(at);
-        out.clear();
-        for (const Json& item : p.value) out.push_back(findComponent(p, item));
+        std::vector<Ref<Component>> found;
+        if (list) for (const Json& item : p.value) found.push_back(findComponent(p, item));
+        else found.push_back(findComponent(p, p.value));
+        p.field->assignComponents(*c, found);
     }
 
     std::string refId(const PendingRef& p, const Json& v) {
