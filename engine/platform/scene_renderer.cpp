@@ -124,7 +124,9 @@ void SceneRenderer::drawImage(Image& image, const Camera* camera) {
     std::shared_ptr<Texture> picture = image.sprite->texture();
     if (const Material* m = image.renderMaterial())
         if (auto composite = compositor_.composite(image.id().value(), *m, picture)) picture = std::move(composite);
-    addQuad(textures_.get(picture), corners, uvOf(image.sprite->uvRect()), tint);
+    SDL_Texture* gpu = textures_.get(picture);
+    if (!gpu) return;  // an empty or unusable picture shows nothing, not a plain box
+    addQuad(gpu, corners, uvOf(image.sprite->uvRect()), tint);
 }
 
 void SceneRenderer::drawText(Text& text, const Camera* camera) {
@@ -177,7 +179,8 @@ SDL_Texture* SceneRenderer::skeletonImage(const std::filesystem::path& file) {
 void SceneRenderer::drawSkeleton(SkeletonComponent& component, const Camera* camera) {
     Skeleton* skeleton = component.skeleton();
     if (!skeleton) return;
-    std::vector<AttachmentQuad> quads;
+    std::vector<AttachmentQuad>& quads = skeletonQuads_;
+    quads.clear();
     skeleton->collectQuads(quads);
     const Mat4 m = component.transform().localToWorld();
     const auto& folder = skeleton->data().imageFolder;

@@ -23,6 +23,7 @@
 #include "engine/platform/material_compositor.h"
 #include "engine/platform/render_order.h"
 #include "engine/platform/text_cache.h"
+#include "engine/skeleton/skeleton.h"
 
 namespace eng {
 
@@ -86,6 +87,7 @@ private:
 
     Vec2 screenSize_{1, 1};  // the world's screen
     Vec2 targetSize_{1, 1};  // the renderer's output
+    std::vector<AttachmentQuad> skeletonQuads_;  // scratch, kept to avoid allocating per frame
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
