@@ -44,6 +44,48 @@ protected:
     }
 };
 
+// Clicks the mouse at frame 2 (SDL y runs down) and presses Escape at frame 4,
+// as a person at the window would; writes down what the world saw.
+class MousePerson : public eng::Component {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    void update() override {
+        for (const eng::Touch& t : world().input().touches())
+            seen.push_back(std::to_string(world().time().frameCount()) + ": finger " + std::to_string(t.fingerId) + " " +
+                           std::to_string(static_cast<int>(t.phase)) + " at " + std::to_string(int(t.position.x)) + "," +
+                           std::to_string(int(t.position.y)));
+        if (world().input().backKeyReleased()) seen.push_back(std::to_string(world().time().frameCount()) + ": back");
+        const int frame = world().time().frameCount();
+        if (frame == 2) {
+            push(button(SDL_MOUSEBUTTONDOWN, 100, 30));
+            push(button(SDL_MOUSEBUTTONUP, 100, 30));
+        }
+        if (frame == 4) {
+            push(key(SDL_KEYDOWN));
+            push(key(SDL_KEYUP));
+        }
+    }
+
+private:
+    static SDL_Event button(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    static SDL_Event key(Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        return e;
+    }
+    static void push(SDL_Event e) { SDL_PushEvent(&e); }
+};
+
 std::unique_ptr<eng::WindowFrontEnd> openFrontEnd(eng::FrontEndOptions options) {
     eng::test::useOffscreenVideo();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -92,4 +134,15 @@ TEST(WindowFrontEnd, PlaysAScriptTakesItsScreenshotsAndStopsWhenTheGameQuits) {
     EXPECT_EQ(touches.began, (std::vector<eng::Vec2>{{160, 45}, {10, 10}}));
     EXPECT_TRUE(fs::exists(shot));
     fs::remove(shot);
+}
+
+TEST(WindowFrontEnd, MouseClicksBecomeTouchesAndEscapeIsTheBackKey) {
+    eng::FrontEndOptions options;
+    options.frames = 7;
+    auto frontEnd = openFrontEnd(options);
+    ASSERT_NE(frontEnd, nullptr);
+    eng::World world;
+    auto& person = world.createObject("Person").addComponent<MousePerson>();
+    EXPECT_EQ(frontEnd->run(world), 0);
+    EXPECT_EQ(person.seen, (std::vector<std::string>{"3: finger 0 0 at 100,150", "4: finger 0 3 at 100,150", "6: back"}));
 }
