@@ -20,33 +20,27 @@ bool AudioClip::validate(const std::string& name, int sampleRate, int channels, 
     return true;
 }
 
-AudioClip AudioClip::fromFloat(std::string name, int sampleRate, int channels, std::vector<float> interleaved) {
+AudioClip AudioClip::withLayout(std::string name, int sampleRate, int channels, std::size_t samples, SampleFormat format) {
     AudioClip clip;
-    if (!validate(name, sampleRate, channels, interleaved.size())) {
-        clip.name_ = std::move(name);
-        return clip;
-    }
+    const bool valid = validate(name, sampleRate, channels, samples);
     clip.name_ = std::move(name);
+    if (!valid) return clip;
     clip.sampleRate_ = sampleRate;
     clip.channels_ = channels;
-    clip.format_ = SampleFormat::Float32;
-    clip.frames_ = interleaved.size() / static_cast<std::size_t>(channels);
-    clip.floats_ = std::move(interleaved);
+    clip.format_ = format;
+    clip.frames_ = samples / static_cast<std::size_t>(channels);
+    return clip;
+}
+
+AudioClip AudioClip::fromFloat(std::string name, int sampleRate, int channels, std::vector<float> interleaved) {
+    AudioClip clip = withLayout(std::move(name), sampleRate, channels, interleaved.size(), SampleFormat::Float32);
+    if (clip.frames_ > 0) clip.floats_ = std::move(interleaved);
     return clip;
 }
 
 AudioClip AudioClip::fromInt16(std::string name, int sampleRate, int channels, std::vector<std::int16_t> interleaved) {
-    AudioClip clip;
-    if (!validate(name, sampleRate, channels, interleaved.size())) {
-        clip.name_ = std::move(name);
-        return clip;
-    }
-    clip.name_ = std::move(name);
-    clip.sampleRate_ = sampleRate;
-    clip.channels_ = channels;
-    clip.format_ = SampleFormat::Int16;
-    clip.frames_ = interleaved.size() / static_cast<std::size_t>(channels);
-    clip.ints_ = std::move(interleaved);
+    AudioClip clip = withLayout(std::move(name), sampleRate, channels, interleaved.size(), SampleFormat::Int16);
+    if (clip.frames_ > 0) clip.ints_ = std::move(interleaved);
     return clip;
 }
 

@@ -39,6 +39,8 @@ public:
 
 private:
     static bool validate(const std::string& name, int sampleRate, int channels, std::size_t samples);
+    // A clip with the given layout and no samples yet; empty (and logged) when the layout is invalid.
+    static AudioClip withLayout(std::string name, int sampleRate, int channels, std::size_t samples, SampleFormat format);
 
     std::string name_;
     int sampleRate_ = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/screen_space.h"
 #include "engine/core/world.h"
+#include "game/effects/live_copies.h"
 
 namespace rv {
 
@@ -89,22 +90,8 @@ void ParticleManager::Stop(EParticleType type, const eng::SceneObject* parent) {
     }
 }
 
-void ParticleManager::OnUpdate() {
-    for (std::size_t i = 0; i < _activateList.size();) {
-        ParticleController* copy = _activateList[i].get();
-        if (copy) copy->OnUpdate();
-        if (copy && !copy->NeedDestroy()) {
-            ++i;
-            continue;
-        }
-        _activateList.erase(_activateList.begin() + static_cast<std::ptrdiff_t>(i));
-        if (copy) world().destroy(copy->object());
-    }
-}
+void ParticleManager::OnUpdate() { UpdateLiveCopies(_activateList, world()); }
 
-void ParticleManager::DestroyImmediately(ParticleController& controller) {
-    std::erase(_activateList, eng::Ref<ParticleController>(controller));
-    world().destroyImmediate(controller.object());
-}
+void ParticleManager::DestroyImmediately(ParticleController& controller) { DestroyLiveCopyNow(_activateList, controller, world()); }
 
 }  // namespace rv

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "game/effects/live_copies.h"
 
 namespace rv {
 
@@ -90,23 +91,9 @@ bool SoundManager::IsPlaying(ESoundType type, const eng::SceneObject* parent) co
     return std::any_of(copies.begin(), copies.end(), [](const SoundController* c) { return c->IsPlaying(); });
 }
 
-void SoundManager::OnUpdate() {
-    for (std::size_t i = 0; i < _activateList.size();) {
-        SoundController* copy = _activateList[i].get();
-        if (copy) copy->OnUpdate();
-        if (copy && !copy->NeedDestroy()) {
-            ++i;
-            continue;
-        }
-        _activateList.erase(_activateList.begin() + static_cast<std::ptrdiff_t>(i));
-        if (copy) world().destroy(copy->object());
-    }
-}
+void SoundManager::OnUpdate() { UpdateLiveCopies(_activateList, world()); }
 
-void SoundManager::DestroyImmediately(SoundController& controller) {
-    std::erase(_activateList, eng::Ref<SoundController>(controller));
-    world().destroyImmediate(controller.object());
-}
+void SoundManager::DestroyImmediately(SoundController& controller) { DestroyLiveCopyNow(_activateList, controller, world()); }
 
 void SoundManager::GenerateSoundController() {
     std::vector<std::string> used;
