@@ -1,0 +1,234 @@
+#include "game/app/game_flow.h"
+
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "game/app/device_access.h"
+#include "game/app/parent_lock.h"
+#include "game/app/shell/ui_manager.h"
+#include "game/app/start_screen.h"
+#include "game/data/cultural_relic.h"
+#include "game/data/game_data_manager.h"
+#include "game/data/user.h"
+#include "game/data/user_serialized_data.h"
+#include "game/effects/sound_manager.h"
+#include "game/framework/loaded_world.h"
+
+namespace rv {
+
+namespace {
+
+// The flow runs silently without a sound manager.
+SoundManager* Sound() { return SoundManager::Exist() ? SoundManager::Instance() : nullptr; }
+
+void Play(ESoundType type) {
+    if (SoundManager* sound = Sound()) sound->Play(type);
+}
+
+void Stop(ESoundType type) {
+    if (SoundManager* sound = Sound()) sound->Stop(type);
+}
+
+constexpr float kMuseumMusicVolume = 0.3f;
+constexpr float kGameMusicVolume = 0.6f;
+
+}  // namespace
+
+GameFlow::GameFlow() {
+    RV_REGISTER_STATE(startscreen);
+    RV_REGISTER_STATE(levelscreen);
+    RV_REGISTER_STATE(settingscreen);
+    RV_REGISTER_STATE(crosspromotionscreen);
+    RV_REGISTER_STATE(game);
+    RV_REGISTER_STATE(museumscreen);
+    RV_REGISTER_STATE_METHOD(GameFlow, State_StartScreenBegin);
+    RV_REGISTER_STATE_METHOD(GameFlow, State_StartScreenUpdate);
+    RV_REGISTER_STATE_METHOD(GameFlow, State_StartScreenEnd);
+    RV_REGISTER_STATE_METHOD(GameFlow, State_LevelScreenBegin);
+    RV_REGISTER_STATE_METHOD(GameFlow, State_LevelScreenEnd);
+    RV_REGISTER_STATE_METHOD(GameFlow, State_SettingScreenBegin);
+    RV_REGISTER_STATE_METHOD(GameFlow, State_SettingScreenEnd);
+    RV_REGISTER_STATE_METHOD(GameFlow, State_CrossPromotionScreenBegin);
+    RV_REGISTER_STATE_METHOD(GameFlow, State_CrossPromotionScreenEnd);
+    RV_REGISTER_STATE_METHOD(GameFlow, State_GameBegin);
+    RV_REGISTER_STATE_METHOD(GameFlow, State_GameUpdate);
+    RV_REGISTER_STATE_METHOD(GameFlow, State_MuseumScreenBegin);
+    RV_REGISTER_STATE_METHOD(GameFlow, State_MuseumScreenUpdate);
+    RV_REGISTER_STATE_METHOD(GameFlow, State_MuseumScreenEnd);
+}
+
+void GameFlow::OnEnterGame() {
+    _user = FirstUser();
+    if (UIManager* ui = UIManager::Instance()) ui->SetOnBackCallback(Function<>(this, &GameFlow::OnBack));
+    SwitchState(startscreen);
+}
+
+User* GameFlow::FirstUser() const {
+    GameDataManager* data = GameDataManager::Instance();
+    auto* users = data ? data->Data<UserSerializedData>() : nullptr;
+    if (users == nullptr) return nullptr;
+    if (users->GetUserCount() <= 0) return &users->AddUser();
+    return users->GetUser(0);
+}
+
+StartScreen* GameFlow::FindStartScreen() const {
+    UIManager* ui = UIManager::Instance();
+    return ui ? ui->Controller<StartScreen>(START_SCREEN_NAME) : nullptr;
+}
+
+// --- start screen ------------------------------------------------------------
+
+void GameFlow::State_StartScreenBegin() {
+    Play(ESoundType::SFX_BGM_Title);
+    UIManager* ui = UIManager::Instance();
+    if (ui == nullptr) return;
+    // The map lies behind the start screen.
+    ui->ActiveController(LEVEL_SCREEN_NAME);
+    ui->ActiveController(START_SCREEN_NAME);
+    if (StartScreen* start = FindStartScreen()) {
+        start->SetSettingButtonCallback(Function<>(this, &GameFlow::OnClickSetting));
+        start->SetCrossPromotionButtonCallback(Function<>(this, &GameFlow::OnClickCrossPromotionButton));
+        start->SetClickCallback(Function<>(this, &GameFlow::OnClickStartGame));
+        start->SetStartCallback(Function<>(this, &GameFlow::OnStartGame));
+        start->ReadyEnterGame();
+    }
+    _user = FirstUser();
+    // The road map (its lock state, buttons and car taken from _user) joins
+    // here once it exists.
+}
+
+void GameFlow::State_StartScreenUpdate() {
+    eng::World* world = LoadedWorld::Get();
+    if (world == nullptr || !world->input().backKeyReleased()) return;
+    // The store's exit confirmation asks first once its bridge exists; until
+    // then the device back key on the start screen quits at once.
+    QuitApplication(*world);
+}
+
+void GameFlow::State_StartScreenEnd() {
+    UIManager* ui = UIManager::Instance();
+    if (ui == nullptr) return;
+    ui->DeactiveController(START_SCREEN_NAME);
+    if (StartScreen* start = FindStartScreen()) start->SetStartCallback(nullptr);
+}
+
+void GameFlow::OnClickStartGame() {
+    Stop(ESoundType::SFX_BGM_Title);
+    Play(ESoundType::SFX_BGM_Map);
+}
+
+void GameFlow::OnStartGame() { SwitchState(levelscreen); }
+
+void GameFlow::OnClickSetting() {
+    UIManager* ui = UIManager::Instance();
+    ParentLock* lock = ui ? ui->Controller<ParentLock>(PARENT_LOCK_NAME) : nullptr;
+    if (lock == nullptr) return;
+    Play(ESoundType::SFX_General_BackButton);
+    lock->SetAnswerCorrectlyCallback(Function<>(this, &GameFlow::OnAnswerCorrectly));
+    lock->Ready();
+}
+
+void GameFlow::OnAnswerCorrectly() { SwitchState(settingscreen); }
+
+void GameFlow::OnClickCrossPromotionButton() { SwitchState(crosspromotionscreen); }
+
+// --- road map ----------------------------------------------------------------
+
+void GameFlow::State_LevelScreenBegin() {
+    // Releasing unreferenced assets comes with the asset library's unloading;
+    // nothing is cached that a later screen does not reuse.
+    if (SoundManager* sound = Sound(); sound && !sound->IsPlaying(ESoundType::SFX_BGM_Map))
+        sound->Play(ESoundType::SFX_BGM_Map);
+    if (UIManager* ui = UIManager::Instance()) ui->ActiveController(LEVEL_SCREEN_NAME);
+    // The map's callbacks (level and museum selection), its data refresh from
+    // _user when not coming from the start screen, and its button slide-in
+    // join here with the road map.
+}
+
+void GameFlow::State_LevelScreenEnd() {
+    Stop(ESoundType::SFX_BGM_Map);
+    if (UIManager* ui = UIManager::Instance()) ui->DeactiveController(LEVEL_SCREEN_NAME);
+}
+
+// --- settings and cross-promotion ----------------------------------------------
+
+void GameFlow::State_SettingScreenBegin() {
+    if (UIManager* ui = UIManager::Instance()) ui->ActiveController(SETTING_SCREEN_NAME);
+}
+
+void GameFlow::State_SettingScreenEnd() {
+    if (UIManager* ui = UIManager::Instance()) ui->DeactiveController(SETTING_SCREEN_NAME);
+}
+
+void GameFlow::State_CrossPromotionScreenEnd() {
+    if (StartScreen* start = FindStartScreen()) start->HideCrossPromotionButton();
+}
+
+// --- game modes -----------------------------------------------------------------
+
+void GameFlow::State_GameBegin() {
+    // The restoration modes are created, initialised with _user and
+    // _culturalRelic and given the back and relic-repaired callbacks here
+    // once they exist.
+    eng::log::warning("flow", "no game mode can be started yet");
+}
+
+void GameFlow::State_GameUpdate() {}
+
+void GameFlow::State_MuseumScreenBegin() {
+    if (SoundManager* sound = Sound()) {
+        sound->SetVolume(ESoundType::SFX_BGM_Game, kMuseumMusicVolume);
+        if (!sound->IsPlaying(ESoundType::SFX_BGM_Game)) sound->Play(ESoundType::SFX_BGM_Game);
+    }
+    // The museum mode is created and initialised with _user and
+    // _culturalRelic here once it exists; the room's back-to-map button then
+    // reaches OnGameBack and the back key OnMuseumBack.
+}
+
+void GameFlow::State_MuseumScreenUpdate() {}
+
+void GameFlow::State_MuseumScreenEnd() {
+    if (SoundManager* sound = Sound()) {
+        sound->Stop(ESoundType::SFX_BGM_Game);
+        sound->SetVolume(ESoundType::SFX_BGM_Game, kGameMusicVolume);
+    }
+    if (UIManager* ui = UIManager::Instance()) ui->DeactiveController(MUSEUM_SCENE_NAME);
+}
+
+void GameFlow::OnSelectMuseum() {
+    Play(ESoundType::SFX_Map_ToHome);
+    _mode = EGameMode::Museum;
+    _culturalRelic.reset();
+    SwitchState(museumscreen);
+}
+
+void GameFlow::OnGameBack() {
+    if (UIManager* ui = UIManager::Instance()) ui->SetOnBackCallback(Function<>(this, &GameFlow::OnBack));
+    SwitchState(levelscreen);
+}
+
+void GameFlow::OnMuseumBack() {
+    if (UIManager* ui = UIManager::Instance()) ui->SetOnBackCallback(Function<>(this, &GameFlow::OnBack));
+    SwitchState(startscreen);
+}
+
+// --- back ---------------------------------------------------------------------
+
+void GameFlow::OnBack() {
+    if (IsState(levelscreen)) {
+        SwitchState(startscreen);
+    } else if (IsState(settingscreen)) {
+        Play(ESoundType::SFX_General_BackButton);
+        SwitchState(startscreen);
+    } else if (IsState(crosspromotionscreen)) {
+        Play(ESoundType::SFX_General_BackButton);
+        if (StartScreen* start = FindStartScreen())
+            start->HideCrossPromotion(Function<>(this, &GameFlow::BackToStartScreen));
+        else
+            SwitchState(startscreen);
+    }
+}
+
+void GameFlow::BackToStartScreen() { SwitchState(startscreen); }
+
+}  // namespace rv

@@ -1,0 +1,83 @@
+#pragma once
+// The top-level flow of the game: which screen the player sees and how the
+// screens' buttons move between them. The entry component owns one for the
+// whole run. Every screen it talks to is fetched from the screen registry by
+// name each time, so a missing screen makes its step do nothing.
+#include <memory>
+
+#include "engine/core/ref.h"
+#include "game/data/e_game_mode.h"
+#include "game/framework/state_machine.h"
+
+namespace rv {
+
+class User;
+class CulturalRelic;
+class StartScreen;
+
+class GameFlow : public StateMachine {
+public:
+    static constexpr const char* START_SCREEN_NAME = "StartScreen";
+    static constexpr const char* LEVEL_SCREEN_NAME = "LevelScreen";
+    static constexpr const char* SETTING_SCREEN_NAME = "SettingScreen";
+    static constexpr const char* PARENT_LOCK_NAME = "ParentLock";
+    static constexpr const char* MUSEUM_SCENE_NAME = "MuseumGamePlayScene";
+
+    GameFlow();
+
+    void Init() { InitStates(); }
+    // Makes sure a player record exists, installs the back handler and opens
+    // the start screen.
+    void OnEnterGame();
+    void OnUpdate() { UpdateState(); }
+
+    std::unique_ptr<State> startscreen = std::make_unique<State>();
+    std::unique_ptr<State> levelscreen = std::make_unique<State>();
+    std::unique_ptr<State> settingscreen = std::make_unique<State>();
+    std::unique_ptr<State> crosspromotionscreen = std::make_unique<State>();
+    std::unique_ptr<State> game = std::make_unique<State>();
+    std::unique_ptr<State> museumscreen = std::make_unique<State>();
+
+    // The player record in use; none before the flow is entered (or when the
+    // save manager has no content).
+    User* CurrentUser() const { return _user; }
+
+private:
+    void State_StartScreenBegin();
+    void State_StartScreenUpdate();
+    void State_StartScreenEnd();
+    void State_LevelScreenBegin();
+    void State_LevelScreenEnd();
+    void State_SettingScreenBegin();
+    void State_SettingScreenEnd();
+    void State_CrossPromotionScreenBegin() {}
+    void State_CrossPromotionScreenEnd();
+    void State_GameBegin();
+    void State_GameUpdate();
+    void State_MuseumScreenBegin();
+    void State_MuseumScreenUpdate();
+    void State_MuseumScreenEnd();
+
+    void OnClickSetting();
+    void OnClickCrossPromotionButton();
+    void OnClickStartGame();
+    void OnStartGame();
+    void OnSelectMuseum();
+    void OnBack();
+    void OnGameBack();
+    void OnMuseumBack();
+    void OnAnswerCorrectly();
+    void BackToStartScreen();
+
+    // Player record 0 of the save, added first when the save holds none.
+    User* FirstUser() const;
+    StartScreen* FindStartScreen() const;
+
+    EGameMode _mode = EGameMode::Unknown;
+    // Points into the save manager's content; fetched again on every entry
+    // to the start screen, since a load replaces the content.
+    User* _user = nullptr;
+    eng::Ref<CulturalRelic> _culturalRelic;
+};
+
+}  // namespace rv

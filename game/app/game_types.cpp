@@ -1,0 +1,56 @@
+#include "game/app/game_types.h"
+
+#include "engine/audio/audio_scene_types.h"
+#include "engine/io/scene_types.h"
+#include "engine/particles/particle_scene_types.h"
+#include "engine/physics/physics_scene_types.h"
+#include "engine/tween/path_animation.h"
+#include "engine/tween/tween_animation.h"
+#include "engine/ui/ui_scene_types.h"
+#include "game/app/main_game_state_machine.h"
+#include "game/app/parent_lock.h"
+#include "game/app/parent_page_button.h"
+#include "game/app/parent_page_screen.h"
+#include "game/app/setting_screen.h"
+#include "game/app/shell/shell_scene_types.h"
+#include "game/app/shell/ui_manager.h"
+#include "game/app/start_screen.h"
+#include "game/data/cultural_relic.h"
+#include "game/data/cultural_relic_center.h"
+#include "game/data/game_data_manager.h"
+#include "game/data/user_data.h"
+#include "game/effects/particle_scene_types.h"
+#include "game/effects/sound_scene_types.h"
+#include "game/museum/bexo.h"
+
+namespace rv {
+
+void AddGameSceneTypes(eng::SceneTypes& types) {
+    AddScreenSceneTypes(types);
+    AddShellSceneTypes(types);
+    AddParticleSceneTypes(types);
+    AddSoundSceneTypes(types);
+    types.add<GameDataManager>().add<UserData>().add<CulturalRelicCenter>().add<CulturalRelic>();
+    types.add<Bexo>();
+    types.add<MainGameStateMachine>()
+        .add<StartScreen>()
+        .add<SettingScreen>()
+        .add<ParentLock>()
+        .add<ParentPageScreen>()
+        .add<ParentPageButton>();
+}
+
+eng::SceneTypes MakeSceneTypes() {
+    eng::SceneTypes types;
+    eng::addCoreSceneTypes(types);
+    eng::addUiSceneTypes(types);
+    eng::addAudioSceneTypes(types);
+    eng::addParticleSceneTypes(types);
+    eng::addPhysicsSceneTypes(types);
+    // The engine has no table of its own for the authored tween components.
+    types.add<eng::TweenAnimation>().add<eng::PathAnimation>();
+    AddGameSceneTypes(types);
+    return types;
+}
+
+}  // namespace rv
