@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "game/app/shell/back_button.h"
 #include "game/effects/sound_controller.h"
 #include "game/effects/sound_type.h"
 #include "game/framework/mono_singleton.h"
@@ -21,7 +22,7 @@ class SceneObject;
 
 namespace rv {
 
-class SoundManager : public MonoSingleton<SoundManager> {
+class SoundManager : public MonoSingleton<SoundManager>, public BackButtonSound {
 public:
     static constexpr std::string_view typeName = "SoundManager";
 
@@ -46,6 +47,8 @@ public:
     bool IsPlaying(ESoundType type, const eng::SceneObject* parent) const;
 
     void OnUpdate();
+    // A back button was tapped: its click, attached to the button.
+    void PlayBackButtonSound(eng::SceneObject& source) override { Play(ESoundType::SFX_General_BackButton, &source); }
     // Takes the copy out of the list and destroys its object.
     void DestroyImmediately(SoundController& controller);
 

@@ -266,3 +266,14 @@ TEST_F(SoundManagerTest, GeneratorBindsClipsByNameAndMarksTheRest) {
 }
 
 }  // namespace
+
+// The back buttons of the shell reach the sound manager only through the
+// small interface it implements; their click is a copy under the button.
+TEST_F(SoundManagerTest, BackButtonClickIsACopyUnderTheButton) {
+    addTemplate(ESoundType::SFX_General_BackButton, 0.2f, false);
+    manager->Init();
+    eng::SceneObject& button = world.createObject("BackButton");
+    rv::BackButtonSound& sound = *manager;
+    frame([&] { sound.PlayBackButtonSound(button); });
+    EXPECT_TRUE(manager->IsPlaying(ESoundType::SFX_General_BackButton, &button));
+}
