@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/platform/leak_check.h"
 
 namespace eng {
 
@@ -30,8 +31,11 @@ std::unique_ptr<SdlAudioSink> SdlAudioSink::open(Mixer& mixer) {
     // First the driver the environment names (or SDL's choice), then the dummy
     // driver, which paces the callback like a real device on machines without one.
     for (const char* driver : {static_cast<const char*>(nullptr), "dummy"}) {
-        if (SDL_AudioInit(driver) == 0) {
+        const bool started = SDL_AudioInit(driver) == 0;
+        keepLibrariesLoadedForLeakChecks();  // before a failed driver's libraries are unloaded again
+        if (started) {
             sink->device_ = openDevice(mixer.sampleRate(), &SdlAudioSink::callback, sink.get());
+            keepLibrariesLoadedForLeakChecks();
             if (sink->device_ != 0) break;
         }
         log::info("audio", std::string("audio driver ") + (driver ? driver : "default") + " unavailable: " + SDL_GetError());

@@ -4,20 +4,9 @@
 
 #include <cstring>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RV_LEAK_CHECKED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define RV_LEAK_CHECKED 1
-#endif
-#ifdef RV_LEAK_CHECKED
-#include <dlfcn.h>
-#include <link.h>
-#endif
 
 #include "engine/core/log.h"
+#include "engine/platform/leak_check.h"
 
 namespace eng {
 
@@ -43,21 +32,6 @@ SDL_Renderer* makeRenderer(SDL_Window* window, bool vsync) {
     }
     log::warning("window", "falling back to the software renderer; animation will be slow");
     return SDL_CreateRenderer(window, driverIndex("software"), SDL_RENDERER_SOFTWARE);
-}
-
-// Under the leak checker only: SDL unloads the graphics driver's libraries
-// when the window closes, and what they keep would then be reported from
-// unnamed modules that no suppression (tools/lsan.supp) can match. Keeping
-// every library loaded leaves their memory reachable and named.
-void keepLibrariesLoadedForLeakChecks() {
-#ifdef RV_LEAK_CHECKED
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-#endif
 }
 
 }  // namespace
