@@ -203,6 +203,14 @@ eng::SceneObject* StartScreen::CrossPromotionPanel() const {
     return ui->object().findChild(CROSS_PROMOTION_SCREEN_NAME);
 }
 
+eng::SceneObject* StartScreen::CrossPromotionBackButton() const {
+    if (eng::SceneObject* authored = _crossPromotionBackButton.get()) return authored;
+    // The panel is authored apart from this screen, so its back button is
+    // found by name when it cannot be referenced.
+    eng::SceneObject* panel = CrossPromotionPanel();
+    return panel ? panel->findChild("BackButton") : nullptr;
+}
+
 float StartScreen::CanvasHeight() const {
     const UIManager* ui = UIManager::Exist() ? UIManager::Instance() : nullptr;
     if (ui == nullptr) return 0;
@@ -239,7 +247,7 @@ void StartScreen::OnClickCrossPromotion() {
     callback();
     PlayStartJingle();
     _tweenerCrossPromotionBackButton.kill();
-    if (eng::SceneObject* back = _crossPromotionBackButton.get()) SetScale(*back, 0);
+    if (eng::SceneObject* back = CrossPromotionBackButton()) SetScale(*back, 0);
     if (eng::SceneObject* panel = CrossPromotionPanel()) SlidePanelIn(*panel);
 }
 
@@ -249,7 +257,7 @@ void StartScreen::SlidePanelIn(eng::SceneObject& panel) {
     _tweenerCrossPromotion = eng::tweenLocalAxis(*tweens, panel.ref(), eng::Axis::Y, 0, _CPMoveDuration)
                                  .setEase(eng::Ease::OutCubic)
                                  .onComplete([this] {
-                                     eng::SceneObject* back = _crossPromotionBackButton.get();
+                                     eng::SceneObject* back = CrossPromotionBackButton();
                                      eng::TweenManager* manager = Tweens();
                                      if (back == nullptr || manager == nullptr) return;
                                      const float jump = _CPButtonJumpScale;
@@ -279,7 +287,7 @@ void StartScreen::HideCrossPromotion(Function<> callback) {
         callback();  // nothing to slide: the caller goes on at once
         return;
     }
-    eng::SceneObject* back = _crossPromotionBackButton.get();
+    eng::SceneObject* back = CrossPromotionBackButton();
     if (_tweenerCrossPromotion) {
         // Still sliding in: jump to the end and slide straight back out.
         _tweenerCrossPromotion.complete();

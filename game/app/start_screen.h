@@ -65,6 +65,8 @@ private:
     // The panel's object (the registered cross-promotion screen, else the
     // canvas child of that name); none when the scene has no panel.
     eng::SceneObject* CrossPromotionPanel() const;
+    // The authored back button of the panel, else the panel's "BackButton" child.
+    eng::SceneObject* CrossPromotionBackButton() const;
     // The whole canvas's height (the screen registry's own rectangle).
     float CanvasHeight() const;
     void SlidePanelIn(eng::SceneObject& panel);

@@ -38,7 +38,8 @@ std::string SceneText(const std::filesystem::path& dataFolder, bool withEntry) {
           { "name": "LevelScreen", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] } },
           { "prefab": "scenes/screens/start_screen.json" },
           { "prefab": "scenes/screens/setting_screen.json" },
-          { "name": "CrossPromotionScreen", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] } },
+          { "name": "CrossPromotionScreen", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+            "children": [{ "prefab": "scenes/prefabs/back_button.json" }] },
           { "prefab": "scenes/screens/parent_lock.json" } ] } ] } })";
 }
 
