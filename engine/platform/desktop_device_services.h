@@ -12,7 +12,7 @@
 namespace eng {
 
 struct DesktopDeviceConfig {
-    std::string productFolder = "relic_vale";
+    std::string productFolder = "Relic Vale";  // as the save manager names its folder
     std::string language;              // --language; empty: the system locale
     std::filesystem::path dataFolder;  // --data-dir; empty: the platform's folder
     bool offline = false;              // --offline: never reachable, no probe runs

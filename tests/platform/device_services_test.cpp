@@ -47,5 +47,5 @@ TEST(DeviceServices, DesktopDefaultsComeFromTheMachine) {
     config.offline = true;
     eng::DesktopDeviceServices device(config);
     EXPECT_EQ(device.languageTag(), eng::systemLocaleTag());
-    EXPECT_EQ(device.persistentDataFolder(), eng::persistentDataFolder("relic_vale"));
+    EXPECT_EQ(device.persistentDataFolder(), eng::persistentDataFolder("Relic Vale"));
 }

@@ -32,7 +32,8 @@ protected:
 
     // Exit status of the binary with these arguments; its output goes to dir/log.
     int run(const std::string& arguments, const std::string& wrapper = "") const {
-        const std::string command = "MESA_SHADER_CACHE_DIR=" + (dir / "mesa").string() +
+        // XDG_DATA_HOME too: whatever the game keeps stays in the test's folder.
+        const std::string command = "MESA_SHADER_CACHE_DIR=" + (dir / "mesa").string() + " XDG_DATA_HOME=" + dir.string() +
                                     " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" RV_SOURCE_DIR "/tools/lsan.supp " +
                                     wrapper + " " + kBinary.string() + " --data-dir " + (dir / "data").string() + " " +
                                     arguments + " > " + (dir / "log").string() + " 2>&1";
