@@ -9,6 +9,7 @@
 #include "game/data/game_data_manager.h"
 #include "game/effects/particle_manager.h"
 #include "game/effects/sound_manager.h"
+#include "game/framework/loaded_world.h"
 
 namespace rv {
 
@@ -19,6 +20,9 @@ MainGameStateMachine::MainGameStateMachine() {
 }
 
 void MainGameStateMachine::start() {
+    // The managers are scene singletons of the loaded world. An entry point
+    // that has not named it yet gets this component's world.
+    if (LoadedWorld::Get() == nullptr) LoadedWorld::Set(&world());
     GamePlayStatics::_language = DeviceLanguageOf(world());
     Localization::SetLocale(GamePlayStatics::_language);
     StartManagers();

@@ -136,8 +136,10 @@ void ParentLock::GenerateQuestion() {
     const Question q = Generate(world());
     _arithmetic = q.arithmetic;
     _result = q.result;
-    eng::log::debug("gate", "question: " + std::to_string(q.a) + (q.arithmetic == EArithmetic::Addition ? " + " : " - ") +
-                                std::to_string(q.b) + " = " + std::to_string(q.result));
+    // The question is on screen anyway; in the log, scripted runs can answer it.
+    const char* sign = q.arithmetic == EArithmetic::Addition ? " + " : " - ";
+    eng::log::info("gate", "question: " + std::to_string(q.a) + sign + std::to_string(q.b) + " = " +
+                               std::to_string(q.result));
     if (ParentPageScreen* screen = _questionScreen.get()) {
         const std::array<std::shared_ptr<eng::Sprite>, 3> pictures{
             Picture(_numbers, q.a), Picture(_operation, static_cast<int>(q.arithmetic)), Picture(_numbers, q.b)};

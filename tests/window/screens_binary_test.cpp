@@ -1,0 +1,155 @@
+// Clicks through the first screens of the real game under Xvfb: the settings
+// button opens the parental gate, a wrong digit closes it, the right one opens
+// the settings screen, and back returns to the start screen. The screenshots
+// are judged by the colours of a few regions, not by exact pixels.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/texture.h"
+#include "engine/io/scene_assets.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kBinary = RV_BINARY_DIR "/game/relicvale";
+const fs::path kMainScene = RV_SOURCE_DIR "/content/scenes/main.json";
+
+// Where the controls sit, as shares of the screen (origin bottom-left), for
+// the 1920x1080 layout of the authored screens.
+constexpr const char* kSettingButton = "92.7% 87.0%";
+constexpr const char* kSettingBackButton = "6.8% 88.0%";
+std::string DigitButton(int digit) {
+    const double x = (360.0 + (digit - 1) * 150.0) / 1920.0 * 100.0;
+    std::ostringstream out;
+    out << x << "% 32.4%";
+    return out.str();
+}
+
+struct Mean {
+    double r = 0, g = 0, b = 0;
+    double brightness() const { return (r + g + b) / 3; }
+    double distance(const Mean& o) const { return std::max({std::abs(r - o.r), std::abs(g - o.g), std::abs(b - o.b)}); }
+};
+
+// The mean colour of a region given in shares of the picture.
+Mean MeanOf(const eng::Texture& picture, double x0, double y0, double x1, double y1) {
+    Mean mean;
+    int count = 0;
+    for (int y = static_cast<int>(y0 * picture.height()); y < static_cast<int>(y1 * picture.height()); ++y)
+        for (int x = static_cast<int>(x0 * picture.width()); x < static_cast<int>(x1 * picture.width()); ++x) {
+            const eng::Color32 c = picture.pixel(x, y);
+            mean.r += c.r, mean.g += c.g, mean.b += c.b;
+            ++count;
+        }
+    if (count > 0) mean.r /= count, mean.g /= count, mean.b /= count;
+    return mean;
+}
+
+// A corner of the screen that every screen fills with its own backdrop, and a
+// patch of the gate's panel left of its question.
+Mean Corner(const eng::Texture& p) { return MeanOf(p, 0.02, 0.02, 0.08, 0.08); }
+Mean PanelPatch(const eng::Texture& p) { return MeanOf(p, 0.14, 0.45, 0.20, 0.58); }
+
+class ScreensBinary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(kBinary)) GTEST_SKIP() << "relicvale is not built";
+        if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+        std::ifstream scene(kMainScene);
+        const std::string text{std::istreambuf_iterator<char>(scene), std::istreambuf_iterator<char>()};
+        if (text.find("scenes/screens/parent_lock.json") == std::string::npos)
+            GTEST_SKIP() << "the main scene does not carry the authored first screens yet";
+        dir = fs::temp_directory_path() / ("relicvale-screens-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    // Runs the game in a window with the script; returns its log.
+    std::string RunScript(const std::string& script) {
+        std::ofstream(dir / "script.txt") << script;
+        const std::string command = "xvfb-run -a -s \"-screen 0 1920x1080x24\" env MESA_SHADER_CACHE_DIR=" +
+                                    (dir / "mesa").string() + " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" RV_SOURCE_DIR
+                                    "/tools/lsan.supp " + kBinary.string() + " --window 960x540 --offline --language English" +
+                                    " --data-dir " + (dir / "data").string() + " --script " + (dir / "script.txt").string() +
+                                    " > " + (dir / "log").string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        std::ifstream in(dir / "log");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // The answers of the questions the gate asked, in order.
+    static std::vector<int> Answers(const std::string& log) {
+        static const std::regex question(R"(question: (\d) ([+-]) (\d) = (\d))");
+        std::vector<int> answers;
+        for (auto it = std::sregex_iterator(log.begin(), log.end(), question); it != std::sregex_iterator(); ++it)
+            answers.push_back(std::stoi((*it)[4]));
+        return answers;
+    }
+
+    std::shared_ptr<eng::Texture> Shot(const char* name) {
+        auto picture = eng::decodePngFile(dir / name);
+        EXPECT_NE(picture, nullptr) << name;
+        return picture;
+    }
+
+    std::string Screenshot(const char* name) { return "screenshot " + (dir / name).string() + "\n"; }
+
+    fs::path dir;
+};
+
+TEST_F(ScreensBinary, StartGateWrongGateRightSettingsAndBack) {
+    const std::string openGate = std::string("wait 40\ntap ") + kSettingButton + "\nwait 10\n";
+    // The same seed asks the same questions: learn them first, then answer them.
+    const std::vector<int> first = Answers(RunScript(openGate + "quit\n"));
+    ASSERT_EQ(first.size(), 1u);
+    const int wrong = first[0] == 9 ? 1 : first[0] + 1;
+    const std::string wrongAnswer = "tap " + DigitButton(wrong) + "\nwait 30\n";
+    const std::vector<int> both = Answers(RunScript(openGate + wrongAnswer + openGate + "quit\n"));
+    ASSERT_EQ(both.size(), 2u);
+    ASSERT_EQ(both[0], first[0]);
+
+    const std::string tapSetting = std::string("tap ") + kSettingButton + "\nwait 10\n";
+    const std::string log =
+        RunScript("wait 40\n" + Screenshot("start.png") + tapSetting + Screenshot("gate.png") + wrongAnswer +
+                  Screenshot("closed.png") + tapSetting + "tap " + DigitButton(both[1]) + "\nwait 20\n" +
+                  Screenshot("settings.png") + "tap " + kSettingBackButton + "\nwait 5\ntap " + kSettingBackButton +
+                  "\nwait 20\n" + Screenshot("back.png") + "quit\n");
+    EXPECT_EQ(Answers(log), both) << log;
+
+    auto start = Shot("start.png");
+    auto gate = Shot("gate.png");
+    auto closed = Shot("closed.png");
+    auto settings = Shot("settings.png");
+    auto back = Shot("back.png");
+    ASSERT_TRUE(start && gate && closed && settings && back);
+
+    // The gate: its light panel over a dimmed start screen.
+    EXPECT_GT(PanelPatch(*gate).brightness(), 225);
+    EXPECT_GT(PanelPatch(*gate).distance(PanelPatch(*start)), 25);
+    EXPECT_LT(Corner(*gate).brightness(), Corner(*start).brightness() - 40);
+    // The settings screen: its own backdrop fills the corner.
+    EXPECT_GT(Corner(*settings).distance(Corner(*start)), 20);
+    EXPECT_GT(Corner(*settings).distance(Corner(*gate)), 20);
+    // The wrong answer closed the gate; back from the settings reaches the start screen.
+    EXPECT_LT(Corner(*closed).distance(Corner(*start)), 8);
+    EXPECT_LT(PanelPatch(*closed).distance(PanelPatch(*start)), 15);
+    EXPECT_LT(Corner(*back).distance(Corner(*start)), 8);
+    EXPECT_LT(PanelPatch(*back).distance(PanelPatch(*start)), 15);
+}
+
+}  // namespace
