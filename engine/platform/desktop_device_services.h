@@ -18,6 +18,8 @@ struct DesktopDeviceConfig {
     bool offline = false;              // --offline: never reachable, no probe runs
     std::string probeHost = "example.org";
     std::string probePort = "443";
+    // A failed check is tried again when asked after this much game time.
+    float retryAfterSeconds = 10;
 };
 
 class DesktopDeviceServices final : public DeviceServices {
@@ -26,12 +28,25 @@ public:
 
     std::string languageTag() const override;
     std::filesystem::path persistentDataFolder() const override;
+    // Never blocks: the answer of the latest check in the background. A
+    // network that comes up later is noticed by a later check.
     bool internetReachable() const override;
     bool openLink(const std::string& url) override;
 
+    int checksStarted() const { return checksStarted_; }
+
+    void onAttached() override;
+
 private:
+    void startCheck() const;
+    double now() const;
+
     DesktopDeviceConfig config_;
-    std::unique_ptr<ReachabilityProbe> probe_;  // none while offline
+    // Checking is not a change of state the game can see, hence mutable.
+    mutable std::unique_ptr<ReachabilityProbe> probe_;  // none while offline
+    mutable double checkStartedAt_ = 0;
+    mutable int checksStarted_ = 0;
+    bool attached_ = false;
 };
 
 }  // namespace eng

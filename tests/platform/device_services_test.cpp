@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/app/device_services.h"
 #include "engine/app/headless_app.h"
 #include "engine/core/log.h"
@@ -48,4 +51,21 @@ TEST(DeviceServices, DesktopDefaultsComeFromTheMachine) {
     eng::DesktopDeviceServices device(config);
     EXPECT_EQ(device.languageTag(), eng::systemLocaleTag());
     EXPECT_EQ(device.persistentDataFolder(), eng::persistentDataFolder("Relic Vale"));
+}
+
+TEST(DeviceServices, AFailedReachabilityCheckIsRetriedAfterAWhile) {
+    eng::HeadlessApp app;
+    eng::DesktopDeviceConfig config;
+    config.probeHost = "host.invalid";
+    config.retryAfterSeconds = 1;
+    auto& device = app.world().addSystem<eng::DesktopDeviceServices>(config);
+    EXPECT_EQ(device.checksStarted(), 1);
+    for (int i = 0; i < 2000 && device.checksStarted() == 1; ++i) {
+        EXPECT_FALSE(device.internetReachable());
+        if (i < 70) app.runFrame();  // over a second of game time, then wait for the lookup to fail
+        else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(device.checksStarted(), 2);
+    EXPECT_FALSE(device.internetReachable());
+    EXPECT_EQ(device.checksStarted(), 2);  // the new check has had no time yet
 }
