@@ -123,6 +123,9 @@ void StartScreen::ReadyEnterGame() {
     if (eng::Button* start = _button.get(); start && tweens) {
         eng::SceneObject& button = start->object();
         _buttonTweener.kill();
+        // A pulse left running from the last visit would show the button
+        // before its entrance.
+        if (eng::TweenAnimation* idle = IdleAnimation()) idle->rewind();
         SetScale(button, 0);
         _buttonTweener = eng::tweenScale(*tweens, button.ref(), {1, 1, 1}, _buttonEnterTime)
                              .setDelay(BUTTON_ENTER_DELAY)

@@ -77,6 +77,9 @@ TEST_F(GameFlowTest, SettingsThroughTheGateAndBack) {
     EXPECT_TRUE(Shown("StartScreen"));
     EXPECT_FALSE(Shown("SettingScreen"));
     EXPECT_FALSE(screens.device().quitRequested());
+    screens.scenario().runSeconds(0.4f);
+    EXPECT_LT(screens.ui("StartScreen/StartButton").transform().localScale().x, 0.01f)
+        << "the start button waits for its entrance again";
 }
 
 TEST_F(GameFlowTest, GateExitButtonKeepsTheStartScreen) {
