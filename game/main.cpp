@@ -16,17 +16,12 @@
 #include "engine/io/scene_assets.h"
 #include "engine/io/scene_loader.h"
 #include "engine/io/scene_types.h"
-#include "engine/particles/particle_scene_types.h"
-#include "engine/physics/physics_scene_types.h"
 #include "engine/platform/command_line.h"
 #include "engine/platform/desktop_device_services.h"
 #include "engine/platform/window_front_end.h"
-#include "engine/ui/ui_scene_types.h"
+#include "game/app/game_types.h"
 #include "game/app/shell/language.h"
-#include "game/app/shell/shell_scene_types.h"
 #include "game/app/shell/translation_records.h"
-#include "game/app/shell/ui_manager.h"
-#include "game/effects/particle_scene_types.h"
 
 namespace {
 
@@ -37,18 +32,6 @@ struct ContentPaths {
     std::filesystem::path content = RV_CONTENT_DIR;  // authored files
     std::filesystem::path art = RV_ART_DIR;          // pictures cooked at build time
 };
-
-eng::SceneTypes sceneTypes() {
-    eng::SceneTypes types;
-    eng::addCoreSceneTypes(types);
-    eng::addUiSceneTypes(types);
-    eng::addParticleSceneTypes(types);
-    eng::addPhysicsSceneTypes(types);
-    rv::AddShellSceneTypes(types);
-    rv::AddScreenSceneTypes(types);
-    rv::AddParticleSceneTypes(types);
-    return types;
-}
 
 // Everything a world needs before its first frame; false when the main scene does not load.
 bool prepareWorld(eng::World& world, const eng::LaunchOptions& options, const ContentPaths& paths,
@@ -62,7 +45,7 @@ bool prepareWorld(eng::World& world, const eng::LaunchOptions& options, const Co
     device.offline = options.offline;
     world.addSystem<eng::DesktopDeviceServices>(device);
     rv::LoadTranslationFolder(paths.content / "localization");
-    const eng::SceneTypes types = sceneTypes();
+    const eng::SceneTypes types = rv::MakeSceneTypes();
     const eng::SceneLoader loader(types, assets, paths.content);
     const eng::SceneLoadResult scene = loader.load(world, kMainScene);
     if (!scene) {
