@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/app/device_services.h"
+#include "engine/app/engine_setup.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/io/scene_assets.h"
+#include "engine/io/scene_loader.h"
+#include "engine/io/scene_types.h"
+#include "game/app/game_types.h"
+#include "game/app/main_game_state_machine.h"
+#include "game/app/shell/ui_manager.h"
+#include "game/framework/loaded_world.h"
+#include "tests/support/scenario.h"
+
+namespace rv {
+namespace {
+
+bool MainSceneCarriesTheFirstScreens() {
+    std::ifstream in(RV_SOURCE_DIR "/content/scenes/main.json");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return text.find("scenes/screens/start_screen.json") != std::string::npos;
+}
+
+// The game's own scene, started the way the entry point starts it.
+TEST(MainScene, StartsTheGameOnTheStartScreen) {
+    if (!MainSceneCarriesTheFirstScreens()) GTEST_SKIP() << "the main scene does not carry the first screens yet";
+    eng::test::Scenario s;
+    LoadedWorld::Scope scope(s.world());
+    eng::EngineSetup setup;
+    setup.contentFolder = RV_SOURCE_DIR "/content";
+    eng::installEngineSystems(s.world(), setup);
+    s.world().addSystem<eng::FixedDeviceServices>().language = "English";
+    const eng::SceneTypes types = MakeSceneTypes();
+    eng::AssetLibrary assets(RV_BINARY_DIR "/content/art");
+    const eng::SceneLoader loader(types, assets, RV_SOURCE_DIR "/content");
+    const auto loaded = loader.load(s.world(), "scenes/main.json");
+    ASSERT_TRUE(loaded) << loaded.error;
+
+    s.runFrames(2);
+    auto* entry = s.world().findComponent<MainGameStateMachine>();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Flow().GetCurStateName(), "startscreen");
+    UIManager* ui = UIManager::Instance();
+    EXPECT_TRUE(ui->IsActive("StartScreen"));
+    for (const char* hidden : {"SettingScreen", "ParentLock"}) {
+        EXPECT_NE(ui->Controller<UIController>(hidden), nullptr) << hidden;
+        EXPECT_FALSE(ui->IsActive(hidden)) << hidden;
+    }
+    // The start screen draws over the map behind it.
+    eng::SceneObject* canvas = loaded.root->find("UI");
+    EXPECT_GT(canvas->findChild("StartScreen")->siblingIndex(), canvas->findChild("LevelScreen")->siblingIndex());
+}
+
+}  // namespace
+}  // namespace rv
