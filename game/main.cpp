@@ -13,7 +13,7 @@
 #include "engine/app/input_script.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/io/scene_assets.h"
+#include "engine/io/asset_system.h"
 #include "engine/io/scene_loader.h"
 #include "engine/io/scene_types.h"
 #include "engine/platform/command_line.h"
@@ -34,10 +34,10 @@ struct ContentPaths {
 };
 
 // Everything a world needs before its first frame; false when the main scene does not load.
-bool prepareWorld(eng::World& world, const eng::LaunchOptions& options, const ContentPaths& paths,
-                  eng::AssetLibrary& assets) {
+bool prepareWorld(eng::World& world, const eng::LaunchOptions& options, const ContentPaths& paths) {
     eng::EngineSetup setup;
     setup.contentFolder = paths.content;
+    setup.artFolder = paths.art;
     eng::installEngineSystems(world, setup);
     eng::DesktopDeviceConfig device;
     device.language = options.language;
@@ -46,7 +46,7 @@ bool prepareWorld(eng::World& world, const eng::LaunchOptions& options, const Co
     world.addSystem<eng::DesktopDeviceServices>(device);
     rv::LoadTranslationFolder(paths.content / "localization");
     const eng::SceneTypes types = rv::MakeSceneTypes();
-    const eng::SceneLoader loader(types, assets, paths.content);
+    const eng::SceneLoader loader(types, world.system<eng::AssetSystem>()->library(), paths.content);
     const eng::SceneLoadResult scene = loader.load(world, kMainScene);
     if (!scene) {
         std::fprintf(stderr, "relicvale: the main scene does not load: %s\n", scene.error.c_str());
@@ -65,8 +65,7 @@ std::optional<std::string> checkOptions(const eng::LaunchOptions& options) {
 
 int runHeadless(const eng::LaunchOptions& options, const eng::InputScript* script, const ContentPaths& paths) {
     eng::HeadlessApp app;
-    eng::AssetLibrary assets(paths.art);
-    if (!prepareWorld(app.world(), options, paths, assets)) return 1;
+    if (!prepareWorld(app.world(), options, paths)) return 1;
     const int frames = options.frames > 0 ? options.frames : script ? -1 : kDefaultHeadlessFrames;
     const eng::HeadlessRunResult result = eng::runHeadless(app, script, frames);
     eng::log::info("relicvale", "headless: ran " + std::to_string(result.frames) + " frames");
@@ -87,8 +86,7 @@ int runWindowed(const eng::LaunchOptions& options, std::optional<eng::InputScrip
         return 1;
     }
     eng::World world;
-    eng::AssetLibrary assets(paths.art);
-    if (!prepareWorld(world, options, paths, assets)) return 1;
+    if (!prepareWorld(world, options, paths)) return 1;
     return frontEnd->run(world);
 }
 

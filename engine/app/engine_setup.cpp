@@ -2,6 +2,7 @@
 
 #include "engine/app/audio_output.h"
 #include "engine/core/world.h"
+#include "engine/io/asset_system.h"
 #include "engine/particles/particle_world.h"
 #include "engine/physics/physics_world_2d.h"
 #include "engine/skeleton/skeleton_system.h"
@@ -26,6 +27,7 @@ void installEngineSystems(World& world, const EngineSetup& setup) {
     ensure<ParticleWorldSystem>(world, setup.contentFolder);
     ensure<SkeletonSystem>(world, setup.contentFolder);
     ensure<AudioOutput>(world, setup.mixer);
+    ensure<AssetSystem>(world, setup.artFolder);
 }
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include "engine/app/audio_output.h"
 #include "engine/app/engine_setup.h"
 #include "engine/app/headless_app.h"
+#include "engine/io/asset_system.h"
 #include "engine/particles/particle_world.h"
 #include "engine/physics/physics_world_2d.h"
 #include "engine/platform/app_activity.h"
@@ -13,6 +14,8 @@
 #include "engine/ui/event_system.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 SDL_Event windowEvent(Uint8 kind) {
     SDL_Event e{};
@@ -83,6 +86,7 @@ TEST(EngineSetup, InstallsEverySystemOnce) {
     eng::HeadlessApp app;
     eng::EngineSetup setup;
     setup.contentFolder = RV_SOURCE_DIR "/content";
+    setup.artFolder = RV_BINARY_DIR "/content/art";
     eng::installEngineSystems(app.world(), setup);
     auto* tweens = app.world().system<eng::TweenSystem>();
     EXPECT_NE(tweens, nullptr);
@@ -90,6 +94,9 @@ TEST(EngineSetup, InstallsEverySystemOnce) {
     EXPECT_NE(app.world().system<eng::AudioOutput>(), nullptr);
     EXPECT_NE(app.world().system<eng::PhysicsWorld2D>(), nullptr);
     EXPECT_NE(app.world().system<eng::SkeletonSystem>(), nullptr);
+    auto* assets = app.world().system<eng::AssetSystem>();
+    ASSERT_NE(assets, nullptr);
+    EXPECT_EQ(assets->library().artFolder(), fs::path(RV_BINARY_DIR "/content/art"));
     auto* particles = app.world().system<eng::ParticleWorldSystem>();
     ASSERT_NE(particles, nullptr);
     EXPECT_NE(particles->findEffect("particles/digg"), nullptr);  // reads the content folder
