@@ -79,6 +79,7 @@ StartScreen* GameFlow::FindStartScreen() const {
 // --- start screen ------------------------------------------------------------
 
 void GameFlow::State_StartScreenBegin() {
+    if (eng::World* world = LoadedWorld::Get()) _startScreenFrame = world->time().frameCount();
     Play(ESoundType::SFX_BGM_Title);
     UIManager* ui = UIManager::Instance();
     if (ui == nullptr) return;
@@ -100,6 +101,9 @@ void GameFlow::State_StartScreenBegin() {
 void GameFlow::State_StartScreenUpdate() {
     eng::World* world = LoadedWorld::Get();
     if (world == nullptr || !world->input().backKeyReleased()) return;
+    // The release that brought the player back here (from the settings, say)
+    // is not a second request to leave.
+    if (world->time().frameCount() == _startScreenFrame) return;
     // The store's exit confirmation asks first once its bridge exists; until
     // then the device back key on the start screen quits at once.
     QuitApplication(*world);

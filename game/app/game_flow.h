@@ -3,6 +3,7 @@
 // screens' buttons move between them. The entry component owns one for the
 // whole run. Every screen it talks to is fetched from the screen registry by
 // name each time, so a missing screen makes its step do nothing.
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/ref.h"
@@ -78,6 +79,8 @@ private:
     // to the start screen, since a load replaces the content.
     User* _user = nullptr;
     eng::Ref<CulturalRelic> _culturalRelic;
+    // The frame in which the start screen was entered last.
+    std::int64_t _startScreenFrame = -1;
 };
 
 }  // namespace rv

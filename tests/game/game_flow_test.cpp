@@ -82,6 +82,17 @@ TEST_F(GameFlowTest, SettingsThroughTheGateAndBack) {
         << "the start button waits for its entrance again";
 }
 
+TEST_F(GameFlowTest, BackKeyLeavesTheSettingsWithoutQuitting) {
+    OpenGate();
+    Answer(Gate().Result());
+    ASSERT_EQ(FlowState(), "settingscreen");
+    screens.scenario().pressBack().runFrames(3).pressBack();  // the back button wants two
+    EXPECT_EQ(FlowState(), "startscreen");
+    EXPECT_FALSE(screens.device().quitRequested()) << "the release that left the settings does not also quit";
+    screens.scenario().runFrames(2).pressBack();
+    EXPECT_TRUE(screens.device().quitRequested());
+}
+
 TEST_F(GameFlowTest, GateExitButtonKeepsTheStartScreen) {
     OpenGate();
     screens.tapOn("ParentLock/ExitButton");

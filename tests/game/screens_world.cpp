@@ -16,7 +16,8 @@ namespace {
 // The UI part of the main scene: the map behind the start screen, the three
 // authored screens and an empty cross-promotion panel.
 std::string SceneText(const std::filesystem::path& dataFolder, bool withEntry) {
-    std::string entry = withEntry ? R"({ "name": "Entry", "components": [{ "type": "MainGameStateMachine" }] },)" : "";
+    // Last, as in the game's scene: its updates run after the screens' own.
+    std::string entry = withEntry ? R"(, { "name": "Entry", "components": [{ "type": "MainGameStateMachine" }] })" : "";
     return R"({ "format": 1, "root": { "name": "Main", "children": [
       { "name": "MainCamera", "id": "camera", "transform": { "position": [0, 0, -10] },
         "components": [{ "type": "Camera", "fields": { "orthographicSize": 5 } }] },
@@ -27,7 +28,6 @@ std::string SceneText(const std::filesystem::path& dataFolder, bool withEntry) {
         { "name": "SaveData", "id": "userData", "components": [
           { "type": "UserData" },
           { "type": "GameDataManager", "fields": { "dataFolder": ")" + dataFolder.string() + R"(", "gameData": { "ref": "userData" } } }] } ] },
-      )" + entry + R"(
       { "name": "UI", "components": [
           { "type": "Canvas", "fields": { "camera": { "ref": "camera" }, "planeDistance": 100 } },
           { "type": "CanvasScaler", "fields": { "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1920, 1080],
@@ -40,7 +40,7 @@ std::string SceneText(const std::filesystem::path& dataFolder, bool withEntry) {
           { "prefab": "scenes/screens/setting_screen.json" },
           { "name": "CrossPromotionScreen", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
             "children": [{ "prefab": "scenes/prefabs/back_button.json" }] },
-          { "prefab": "scenes/screens/parent_lock.json" } ] } ] } })";
+          { "prefab": "scenes/screens/parent_lock.json" } ] })" + entry + R"( ] } })";
 }
 
 }  // namespace
