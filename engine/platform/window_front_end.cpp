@@ -76,7 +76,6 @@ int WindowFrontEnd::run(World& world) {
         if (mouse) mouse->setWindowSize(size.width, size.height);
     };
     fitToWindow();
-    attachAudio(world);
 
     ScriptPlayer player(scripted ? options_.script->steps : std::vector<ScriptStep>{});
     if (script) player.apply(*script, world.screenSize());  // steps before the first frame
@@ -118,6 +117,9 @@ int WindowFrontEnd::run(World& world) {
             running = false;
         }
         window_->present();
+        // Opening a sound device can take a tenth of a second of probing
+        // drivers; the first picture does not wait for it.
+        if (framesShown_ == 1 && running) attachAudio(world);
         if (!clock.isFixed()) {
             const double spent = secondsNow() - start;
             if (spent < kFrameBudget) SDL_Delay(static_cast<Uint32>((kFrameBudget - spent) * 1000));
