@@ -83,6 +83,9 @@ TEST_F(RelicvaleBinary, CommandLineAnswersHelpAndRefusesWhatItCannotUse) {
 TEST_F(RelicvaleBinary, HeadlessRunsTheMainSceneWithoutADisplay) {
     EXPECT_EQ(run("--headless --frames 10 --offline"), 0) << log();
     EXPECT_NE(log().find("ran 10 frames"), std::string::npos) << log();
+    // Without any display the window build says what to do instead of crashing.
+    EXPECT_EQ(run("--frames 1 --offline", "SDL_VIDEODRIVER=no-such-driver"), 1);
+    EXPECT_NE(log().find("use --headless"), std::string::npos) << log();
 }
 
 TEST_F(RelicvaleBinary, WindowUnderXvfbShowsTheMainSceneAndWritesScreenshots) {
