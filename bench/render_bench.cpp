@@ -16,7 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/device_services.h"
+#include "engine/app/engine_setup.h"
 #include "engine/app/headless_app.h"
+#include "engine/io/asset_system.h"
+#include "engine/io/scene_loader.h"
+#include "engine/io/scene_types.h"
 #include "engine/core/canvas.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -25,6 +30,8 @@
 #include "engine/platform/window.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/app/game_types.h"
+#include "game/app/shell/translation_records.h"
 
 extern char** environ;
 
@@ -45,10 +52,18 @@ void flushGpu(SDL_Renderer* renderer) {
     benchmark::DoNotOptimize(pixel);
 }
 
-// A 1920 × 1080 screen of `count` rotated, tinted 96-pixel sprites over four
-// pictures, a full-screen backdrop and a few labels: a busy screen of the game.
+fs::path buildFolder() {
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
+}
+
+enum class Screen { StartScreen, BusyScreen };
+
+// A 1920 × 1080 offscreen window and a world showing one of two screens: the
+// game's start screen from the main scene, or a busy synthetic screen of 300
+// rotated, tinted 96-pixel sprites over four pictures, a backdrop and labels.
 struct QuadScreen {
-    explicit QuadScreen(int count) {
+    explicit QuadScreen(Screen screen) {
         useOffscreenVideo();
         eng::log::setMinimumLevel(eng::LogLevel::Warning);
         eng::WindowConfig config;
@@ -57,6 +72,26 @@ struct QuadScreen {
         window = eng::Window::open(config);
         if (!window) return;
         renderer = std::make_unique<eng::SceneRenderer>(window->renderer());
+        loaded = screen == Screen::StartScreen ? loadMainScene() : (buildBusyScreen(300), true);
+    }
+
+    // The game as it starts, run for two seconds so the start screen has come in.
+    bool loadMainScene() {
+        auto& world = app.world();
+        eng::EngineSetup setup;
+        setup.contentFolder = RV_SOURCE_DIR "/content";
+        setup.artFolder = buildFolder() / "content" / "art";
+        eng::installEngineSystems(world, setup);
+        world.addSystem<eng::FixedDeviceServices>().language = "English";
+        rv::LoadTranslationFolder(setup.contentFolder / "localization");
+        const eng::SceneTypes types = rv::MakeSceneTypes();
+        const eng::SceneLoader loader(types, world.system<eng::AssetSystem>()->library(), setup.contentFolder);
+        if (!loader.load(world, "scenes/main.json")) return false;
+        app.runSeconds(2);
+        return true;
+    }
+
+    void buildBusyScreen(int count) {
         auto& world = app.world();
         auto& canvas = world.createObject("Canvas");
         canvas.addComponent<eng::Canvas>();
@@ -98,13 +133,13 @@ struct QuadScreen {
     eng::HeadlessApp app{{1.0f / 60, {1920, 1080}, 1}};
     std::unique_ptr<eng::Window> window;
     std::unique_ptr<eng::SceneRenderer> renderer;
+    bool loaded = false;
 };
 
-constexpr int kQuads = 300;
-
-void BM_Render_SceneFrame(benchmark::State& state) {
-    QuadScreen screen(static_cast<int>(state.range(0)));
+void BM_Render_SceneFrame(benchmark::State& state, Screen which) {
+    QuadScreen screen(which);
     if (!screen.window) return state.SkipWithError("no offscreen window");
+    if (!screen.loaded) return state.SkipWithError("the main scene does not load");
     for (auto _ : state) {
         screen.renderer->draw(screen.app.world());
         flushGpu(screen.window->renderer());
@@ -112,13 +147,15 @@ void BM_Render_SceneFrame(benchmark::State& state) {
     state.counters["quads"] = screen.renderer->lastFrame().quads;
     state.counters["batches"] = screen.renderer->lastFrame().batches;
 }
-BENCHMARK(BM_Render_SceneFrame)->Arg(kQuads)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Render_SceneFrame, start_screen, Screen::StartScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Render_SceneFrame, busy_screen, Screen::BusyScreen)->Unit(benchmark::kMillisecond);
 
 // The same quads, recorded once from our renderer, sent by hand: one
 // SDL_RenderGeometry call per quad, with everything precomputed.
-void BM_Render_RawSdlQuads(benchmark::State& state) {
-    QuadScreen screen(static_cast<int>(state.range(0)));
+void BM_Render_RawSdlQuads(benchmark::State& state, Screen which) {
+    QuadScreen screen(which);
     if (!screen.window) return state.SkipWithError("no offscreen window");
+    if (!screen.loaded) return state.SkipWithError("the main scene does not load");
     std::vector<eng::DrawnBatch> batches;
     screen.renderer->setRecorder(&batches);
     screen.renderer->draw(screen.app.world());
@@ -133,14 +170,12 @@ void BM_Render_RawSdlQuads(benchmark::State& state) {
                 SDL_RenderGeometry(sdl, batch.texture, batch.vertices.data() + v, 4, quadIndices, 6);
         flushGpu(sdl);
     }
+    state.counters["quads"] = screen.renderer->lastFrame().quads;
 }
-BENCHMARK(BM_Render_RawSdlQuads)->Arg(kQuads)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Render_RawSdlQuads, start_screen, Screen::StartScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Render_RawSdlQuads, busy_screen, Screen::BusyScreen)->Unit(benchmark::kMillisecond);
 
-fs::path gameBinary() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return self.parent_path().parent_path() / "game" / "relicvale";
-}
+fs::path gameBinary() { return buildFolder() / "game" / "relicvale"; }
 
 // From spawning the game to its exit after one frame drawn and shown.
 void BM_Render_StartToFirstFrame(benchmark::State& state) {
