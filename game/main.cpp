@@ -80,6 +80,8 @@ int runWindowed(const eng::LaunchOptions& options, std::optional<eng::InputScrip
     frontEndOptions.frames = options.frames;
     frontEndOptions.screenshot = options.screenshot;
     frontEndOptions.script = std::move(script);
+    frontEndOptions.contentFolder = paths.content;
+    frontEndOptions.cookedContentFolder = paths.art.parent_path();
     auto frontEnd = eng::WindowFrontEnd::open(std::move(frontEndOptions));
     if (!frontEnd) {
         std::fprintf(stderr, "relicvale: no window could be opened (use --headless to run without one)\n");

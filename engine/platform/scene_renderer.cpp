@@ -165,13 +165,26 @@ void SceneRenderer::drawParticles(ParticleSystem& system, const Camera* camera) 
     }
 }
 
+void SceneRenderer::setCookedContent(std::filesystem::path contentRoot, std::filesystem::path cookedRoot) {
+    contentRoot_ = std::move(contentRoot);
+    cookedRoot_ = std::move(cookedRoot);
+    skeletonImages_.clear();
+}
+
 SDL_Texture* SceneRenderer::skeletonImage(const std::filesystem::path& file) {
     auto [it, inserted] = skeletonImages_.try_emplace(file);
     if (inserted) {
         std::filesystem::path png = file;
         png.replace_extension(".png");
-        it->second = std::filesystem::exists(png) ? decodePngFile(png) : nullptr;
-        if (!it->second) log::info("render", "no picture at " + png.string() + "; its part draws as a plain shape");
+        std::vector<std::filesystem::path> candidates;
+        if (!contentRoot_.empty()) {
+            const auto relative = png.lexically_normal().lexically_relative(contentRoot_.lexically_normal());
+            if (!relative.empty() && *relative.begin() != "..") candidates.push_back(cookedRoot_ / relative);
+        }
+        candidates.push_back(png);
+        for (const auto& candidate : candidates)
+            if (!it->second && std::filesystem::exists(candidate)) it->second = decodePngFile(candidate);
+        if (!it->second) log::info("render", "no picture for " + file.string() + "; its part draws as a plain shape");
     }
     return it->second ? textures_.get(it->second) : nullptr;
 }

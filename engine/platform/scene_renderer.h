@@ -56,6 +56,11 @@ public:
     void draw(World& world);
 
     const RenderStats& lastFrame() const { return stats_; }
+    // Skeleton parts name their pictures by source file (".svg" under the
+    // content folder); the build cooks them to PNG under `cookedRoot` with the
+    // same relative path. Without this, a PNG next to the source is used.
+    void setCookedContent(std::filesystem::path contentRoot, std::filesystem::path cookedRoot);
+
     // While set, every batch drawn is also appended here.
     void setRecorder(std::vector<DrawnBatch>* recorder) { recorder_ = recorder; }
     const GpuTextures& textures() const { return textures_; }
@@ -84,6 +89,7 @@ private:
     MaterialCompositor compositor_;
     std::shared_ptr<Texture> dot_;  // soft round particle
     std::map<std::filesystem::path, std::shared_ptr<Texture>> skeletonImages_;  // null: not decodable
+    std::filesystem::path contentRoot_, cookedRoot_;
 
     Vec2 screenSize_{1, 1};  // the world's screen
     Vec2 targetSize_{1, 1};  // the renderer's output

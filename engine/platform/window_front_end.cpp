@@ -39,6 +39,8 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(FrontEndOptions options) {
     frontEnd->window_ = Window::open(config);
     if (!frontEnd->window_) return nullptr;
     frontEnd->renderer_ = std::make_unique<SceneRenderer>(frontEnd->window_->renderer());
+    if (!frontEnd->options_.contentFolder.empty())
+        frontEnd->renderer_->setCookedContent(frontEnd->options_.contentFolder, frontEnd->options_.cookedContentFolder);
     return frontEnd;
 }
 

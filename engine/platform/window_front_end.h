@@ -8,6 +8,7 @@
 //
 // With a frame count or a script the frames take a fixed 1/60 s, so a run
 // is the same every time; otherwise they take real time.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ struct FrontEndOptions {
     std::string screenshot;   // written from the last frame drawn
     std::optional<InputScript> script;  // scripted touches instead of mouse and touch
     bool audio = true;
+    // Authored content and its cooked pictures (see SceneRenderer::setCookedContent).
+    std::filesystem::path contentFolder, cookedContentFolder;
 };
 
 class WindowFrontEnd {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/material.h"
 #include "engine/math/quat.h"
@@ -182,4 +185,27 @@ TEST_F(WindowTest, ParticlesAndSkeletonsDrawAtTheirPlaceInTheOrder) {
     EXPECT_TRUE(near(at(p, 135, 50), kGreen)) << at(p, 135, 50);     // the skeleton's part, a plain shape
     EXPECT_TRUE(near(at(p, 175, 50), kBlue)) << at(p, 175, 50);      // under the image drawn after it
     EXPECT_TRUE(near(at(p, 150, 75), clear()));
+}
+
+TEST_F(WindowTest, SkeletonPartsShowTheirCookedPictures) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("relicvale-cooked-" + std::to_string(::getpid()));
+    const fs::path content = root / "content", cooked = root / "build" / "content";
+    eng::FramePixels magenta{4, 4, std::vector<std::uint8_t>(64, 255)};
+    for (std::size_t i = 1; i < magenta.rgba.size(); i += 4) magenta.rgba[i] = 0;  // no green
+    ASSERT_TRUE(eng::writePng(cooked / "characters" / "guide" / "body.png", magenta));
+    renderer->setCookedContent(content, cooked);
+
+    app.world().addSystem<eng::SkeletonSystem>();
+    auto parsed = eng::parseSkeleton(R"({"name": "guide", "bones": [{"name": "root"}],
+        "slots": [{"name": "Body", "bone": "root", "attachment": "body"}],
+        "skins": [{"name": "default", "attachments": [
+            {"slot": "Body", "name": "body", "image": "body.svg", "width": 60, "height": 30}]}],
+        "animations": []})", "guide");
+    auto data = std::make_shared<eng::SkeletonData>(*parsed);
+    data->imageFolder = content / "characters" / "guide";
+    placed("Guide", {100, 50}, {1, 1}).addComponent<eng::SkeletonComponent>().data = data;
+    const auto p = frame();
+    EXPECT_TRUE(near(at(p, 100, 50), {255, 0, 255})) << at(p, 100, 50);
+    fs::remove_all(root);
 }
