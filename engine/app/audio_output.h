@@ -3,7 +3,7 @@
 // the sink that drains it. Starts with a NullSink (silent, paced by frame
 // time, deterministic); the window front-end swaps in the device sink.
 //
-//     eng::Mixer& mixer = world.system<eng::AudioOutput>()->mixer();
+//     eng::Mixer& mixer = world.system<eng::AudioSystem>()->mixer();
 //
 // While paused (the app is minimised or in the background) the sink is not
 // advanced and the device is told to stop asking for samples, so every
@@ -12,17 +12,17 @@
 #include <memory>
 
 #include "engine/audio/audio_sink.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/mixer.h"
-#include "engine/core/world_system.h"
 
 namespace eng {
 
-class AudioOutput : public WorldSystem {
+class AudioOutput final : public AudioSystem {
 public:
     explicit AudioOutput(MixerConfig config = {});
     ~AudioOutput() override;
 
-    Mixer& mixer() { return mixer_; }
+    Mixer& mixer() override { return mixer_; }
     AudioSink& sink() { return *sink_; }
 
     // Replaces the sink (none: a NullSink again). `pauseDevice` is called with

@@ -1,6 +1,7 @@
 #include "engine/app/engine_setup.h"
 
 #include "engine/app/audio_output.h"
+#include "engine/audio/sound_library.h"
 #include "engine/core/world.h"
 #include "engine/io/asset_system.h"
 #include "engine/particles/particle_world.h"
@@ -27,6 +28,7 @@ void installEngineSystems(World& world, const EngineSetup& setup) {
     ensure<ParticleWorldSystem>(world, setup.contentFolder);
     ensure<SkeletonSystem>(world, setup.contentFolder);
     ensure<AudioOutput>(world, setup.mixer);
+    ensure<SoundLibrary>(world, setup.contentFolder);
     ensure<AssetSystem>(world, setup.artFolder);
 }
 

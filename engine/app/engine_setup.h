@@ -1,8 +1,8 @@
 #pragma once
 // Installs every engine system a game world needs, in one place, so the
 // window build, the headless build and tests run the same frame:
-// tweens, pointer events, sound output, particles, skeletons, 2D physics and
-// the asset library (sprites by content name).
+// tweens, pointer events, sound output and the authored sounds, particles,
+// skeletons, 2D physics and the asset library (sprites by content name).
 //
 //     eng::EngineSetup setup;
 //     setup.contentFolder = "content";
@@ -17,7 +17,7 @@ namespace eng {
 class World;
 
 struct EngineSetup {
-    // Where named particle effects and skeleton files are read from.
+    // Where named particle effects, sounds and skeleton files are read from.
     std::filesystem::path contentFolder;
     // Where cooked pictures are found ("ui/button" is <artFolder>/ui/button.png).
     std::filesystem::path artFolder;

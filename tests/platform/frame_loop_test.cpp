@@ -5,6 +5,7 @@
 #include "engine/app/audio_output.h"
 #include "engine/app/engine_setup.h"
 #include "engine/app/headless_app.h"
+#include "engine/audio/sound_library.h"
 #include "engine/io/asset_system.h"
 #include "engine/particles/particle_world.h"
 #include "engine/physics/physics_world_2d.h"
@@ -91,7 +92,10 @@ TEST(EngineSetup, InstallsEverySystemOnce) {
     auto* tweens = app.world().system<eng::TweenSystem>();
     EXPECT_NE(tweens, nullptr);
     EXPECT_NE(app.world().system<eng::EventSystem>(), nullptr);
-    EXPECT_NE(app.world().system<eng::AudioOutput>(), nullptr);
+    auto* output = app.world().system<eng::AudioOutput>();
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(app.world().system<eng::AudioSystem>(), output);  // what audio sources play through
+    EXPECT_NE(app.world().system<eng::SoundLibrary>(), nullptr);
     EXPECT_NE(app.world().system<eng::PhysicsWorld2D>(), nullptr);
     EXPECT_NE(app.world().system<eng::SkeletonSystem>(), nullptr);
     auto* assets = app.world().system<eng::AssetSystem>();
