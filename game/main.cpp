@@ -22,6 +22,7 @@
 #include "game/app/game_types.h"
 #include "game/app/shell/language.h"
 #include "game/app/shell/translation_records.h"
+#include "game/framework/loaded_world.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ bool prepareWorld(eng::World& world, const eng::LaunchOptions& options, const Co
     device.offline = options.offline;
     world.addSystem<eng::DesktopDeviceServices>(device);
     rv::LoadTranslationFolder(paths.content / "localization");
+    // Scene singletons are looked up in this world, already while the scene wakes up.
+    rv::LoadedWorld::Set(&world);
     const eng::SceneTypes types = rv::MakeSceneTypes();
     const eng::SceneLoader loader(types, world.system<eng::AssetSystem>()->library(), paths.content);
     const eng::SceneLoadResult scene = loader.load(world, kMainScene);
