@@ -33,7 +33,10 @@ protected:
     // Exit status of the binary with these arguments; its output goes to dir/log.
     int run(const std::string& arguments, const std::string& wrapper = "") const {
         // XDG_DATA_HOME too: whatever the game keeps stays in the test's folder.
-        const std::string command = "MESA_SHADER_CACHE_DIR=" + (dir / "mesa").string() + " XDG_DATA_HOME=" + dir.string() +
+        // Other tests of this binary choose the offscreen video driver; the game
+        // picks its own (X11 under Xvfb).
+        const std::string command = "env -u SDL_VIDEODRIVER MESA_SHADER_CACHE_DIR=" + (dir / "mesa").string() +
+                                    " XDG_DATA_HOME=" + dir.string() +
                                     " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" RV_SOURCE_DIR "/tools/lsan.supp " +
                                     wrapper + " " + kBinary.string() + " --data-dir " + (dir / "data").string() + " " +
                                     arguments + " > " + (dir / "log").string() + " 2>&1";
@@ -100,6 +103,7 @@ TEST_F(RelicvaleBinary, WindowUnderXvfbShowsTheMainSceneAndWritesScreenshots) {
     expectPicture(dir / "early.png", 960, 540);
     expectPicture(dir / "last.png", 960, 540);
     EXPECT_NE(log().find("stopped after 10 frames"), std::string::npos) << log();
+    EXPECT_NE(log().find("x11 video driver"), std::string::npos) << log();
 
     EXPECT_EQ(run("--window 640x360 --frames 3 --offline --screenshot " + (dir / "frames.png").string(), xvfb), 0) << log();
     expectPicture(dir / "frames.png", 640, 360);
