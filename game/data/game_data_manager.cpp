@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/log.h"
+#include "engine/app/device_services.h"
 #include "engine/platform/device.h"
 
 namespace rv {
@@ -26,7 +27,14 @@ void GameDataManager::awake() {
 }
 
 std::filesystem::path GameDataManager::GetDataPath() const {
-    return dataFolder.empty() ? eng::persistentDataFolder(productName) : std::filesystem::path(dataFolder);
+    // An authored folder wins; then the device's answer (which honours the
+    // command line's data folder); then the platform's convention.
+    if (!dataFolder.empty()) return dataFolder;
+    if (const eng::DeviceServices* device = eng::DeviceServices::of(world())) {
+        std::filesystem::path folder = device->persistentDataFolder();
+        if (!folder.empty()) return folder;
+    }
+    return eng::persistentDataFolder(productName);
 }
 
 std::string GameDataManager::BuildDataFileName() const {

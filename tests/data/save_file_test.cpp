@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/app/device_services.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/io/file.h"
@@ -71,6 +72,9 @@ TEST_F(SaveFile, FileNameComesFromTheProductName) {
     EXPECT_EQ(manager_.DataFileFullPath(), folder_ / "dig_site_save.dat");
     manager_.dataFolder.clear();  // the platform folder of the product
     EXPECT_EQ(manager_.GetDataPath().filename(), "Dig Site");
+    // The device's folder (the command line's --data-dir) comes before the convention.
+    world_.addSystem<eng::FixedDeviceServices>().dataFolder = folder_ / "device";
+    EXPECT_EQ(manager_.GetDataPath(), folder_ / "device");
 }
 
 TEST_F(SaveFile, WithoutAFileStartUpWritesOneWithNoUserAndTheFirstUserArrivesWithTheNextSave) {
