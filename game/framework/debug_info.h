@@ -37,7 +37,7 @@ public:
 
 protected:
     void start() override {
-        _label = object().component<eng::Text>();
+        _label = object().template component<eng::Text>();
         if (!_label) eng::log::warning("debug", "the frame-rate display on '" + object().name() + "' has no text label");
         _timeLeft = _fpsMeasurePeriod;
     }
