@@ -56,8 +56,11 @@ TEST(MainScene, StartsTheGameOnTheStartScreen) {
                              "TransitionScene"}) {
         eng::SceneObject* screen = canvas->findChild(name);
         ASSERT_NE(screen, nullptr) << name;
-        EXPECT_TRUE(screen->activeInHierarchy()) << name;  // every screen starts active
     }
+    // The built screens start active (registration hides what is not shown);
+    // shells of screens still to be built stay hidden.
+    for (const char* name : {"StartScreen", "SettingScreen", "ParentLock"})
+        EXPECT_TRUE(canvas->findChild(name)->activeInHierarchy()) << name;
     for (const char* path : {"SettingScreen/BackButton", "CrossPromotionScreen/BackButton"}) {
         eng::SceneObject* back = canvas->find(path);
         ASSERT_NE(back, nullptr) << path;

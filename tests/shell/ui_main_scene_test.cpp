@@ -33,47 +33,7 @@ eng::SceneTypes gameTypes() {
     return types;
 }
 
-TEST(MainScene, LoadsWithTheCanvasRegistryAndEveryScreenShell) {
-    const eng::SceneTypes types = gameTypes();
-    eng::AssetLibrary assets(RV_BINARY_DIR "/content/art");
-    const eng::SceneLoader loader(types, assets, RV_SOURCE_DIR "/content");
-    eng::World world;
-    LoadedWorld::Scope scope(world);
-
-    eng::LogCapture capture;
-    const auto loaded = loader.load(world, "scenes/main.json");
-    ASSERT_TRUE(loaded) << loaded.error;
-    EXPECT_EQ(capture.count(eng::LogLevel::Error), 0u);
-
-    eng::SceneObject* ui = loaded.root->find("UI");
-    ASSERT_NE(ui, nullptr);
-    auto* canvas = ui->component<eng::Canvas>();
-    ASSERT_NE(canvas, nullptr);
-    EXPECT_EQ(canvas->camera.get(), loaded.root->find("MainCamera")->component<eng::Camera>());
-    UIManager* manager = UIManager::Instance();
-    ASSERT_EQ(manager, ui->component<UIManager>());
-    EXPECT_EQ(manager->ReferenceSize(), (eng::Vec2{1920, 1080}));
-
-    for (const char* name : {"StartScreen", "LevelScreen", "SettingScreen", "ParentLock", "CrossPromotionScreen",
-                             "DiscoveryScene", "DigScene", "CleanScene", "RepairScene", "BexoScene",
-                             "MuseumGamePlayScene", "MuseumShowDetailGamePlayScene", "ColorGamePlayScene",
-                             "TransitionScene"}) {
-        eng::SceneObject* screen = ui->findChild(name);
-        ASSERT_NE(screen, nullptr) << name;
-        EXPECT_TRUE(screen->activeInHierarchy()) << name;  // every screen starts active
-    }
-    // The back buttons are prefab copies with their art.
-    eng::SceneObject* back = ui->find("SettingScreen/BackButton");
-    ASSERT_NE(back, nullptr);
-    ASSERT_NE(back->component<eng::Image>()->sprite, nullptr);
-    EXPECT_EQ(back->component<eng::Image>()->sprite->name(), "ui/back_button");
-    EXPECT_NE(back->component<eng::Button>(), nullptr);
-    EXPECT_NE(back->component<BackButton>(), nullptr);
-
-    world.runFrame(1.0f / 60);
-    manager->Init();  // no screen carries a controller yet: nothing registers, nothing breaks
-    manager->OnUpdate();
-}
+// The main scene itself needs every game type; tests/game/main_scene_test.cpp loads it.
 
 // The example in the format document stays loadable.
 TEST(MainScene, TheDocumentedExampleLoads) {
