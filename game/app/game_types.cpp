@@ -4,6 +4,7 @@
 #include "engine/io/scene_types.h"
 #include "engine/particles/particle_scene_types.h"
 #include "engine/physics/physics_scene_types.h"
+#include "engine/skeleton/skeleton_component.h"
 #include "engine/tween/path_animation.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/ui_scene_types.h"
@@ -47,8 +48,9 @@ eng::SceneTypes MakeSceneTypes() {
     eng::addAudioSceneTypes(types);
     eng::addParticleSceneTypes(types);
     eng::addPhysicsSceneTypes(types);
-    // The engine has no table of its own for the authored tween components.
-    types.add<eng::TweenAnimation>().add<eng::PathAnimation>();
+    // The engine has no table of its own for the authored tween components
+    // and the skeleton graphic.
+    types.add<eng::TweenAnimation>().add<eng::PathAnimation>().add<eng::SkeletonComponent>();
     AddGameSceneTypes(types);
     return types;
 }
