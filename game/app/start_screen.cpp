@@ -81,6 +81,18 @@ void StartScreen::Init() {
     }
     _timer.Reset();
     _timer.SetTime(_interval);
+    LiftBackdropOut();
+}
+
+// The backdrop is authored in the screen's own file, but it must slide into
+// place while the screen slides away: a child would travel with the screen.
+// It moves next to the screen, just behind it, keeping where it is.
+void StartScreen::LiftBackdropOut() {
+    eng::SceneObject* background = _background.get();
+    eng::SceneObject* parent = object().parent();
+    if (!background || !parent || background->parent() == parent) return;
+    background->setParent(parent, true);
+    background->setSiblingIndex(object().siblingIndex());
 }
 
 void StartScreen::OnUpdate() {

@@ -59,6 +59,7 @@ private:
     void Finish();
     void ChooseTitle();
     void StopAllAnimations();
+    void LiftBackdropOut();
 
     eng::TweenManager* Tweens();
     eng::TweenAnimation* IdleAnimation() const;

@@ -60,24 +60,27 @@ TEST_F(StartScreenTest, StartTapJumpsShrinksSlidesAndHandsOverToTheMap) {
     EXPECT_NEAR(ButtonScale(), 1.3f, 0.05f);
     Run(0.2f);
     EXPECT_NEAR(ButtonScale(), 0, 0.05f);
-    EXPECT_NEAR(LocalY("StartScreen/Backdrop"), -1080, 30);
+    EXPECT_NEAR(LocalY("Backdrop"), -1080, 30);
 
     Run(1.5f);  // half-way through the 3 s slide
     EXPECT_GT(LocalY("StartScreen"), 100);
     EXPECT_LT(LocalY("StartScreen"), 1080);
-    EXPECT_GT(LocalY("StartScreen/Backdrop"), -1080);
-    EXPECT_LT(LocalY("StartScreen/Backdrop"), -100);
+    EXPECT_GT(LocalY("Backdrop"), -1080);
+    EXPECT_LT(LocalY("Backdrop"), -100);
     EXPECT_EQ(FlowState(), "startscreen");
 
     Run(1.4f);
     EXPECT_EQ(FlowState(), "startscreen");
     EXPECT_NEAR(LocalY("StartScreen"), 1080, 5);
+    // The backdrop slid into the place the screen left; it does not travel with it.
+    EXPECT_NEAR(LocalY("Backdrop"), 0, 5);
+    EXPECT_EQ(screens.ui("Backdrop").parent(), screens.ui("StartScreen").parent());
     Run(0.2f);
     EXPECT_EQ(FlowState(), "levelscreen");
     EXPECT_FALSE(UIManager::Instance()->IsActive("StartScreen"));
     // Put back for the next visit.
     EXPECT_FLOAT_EQ(LocalY("StartScreen"), 0);
-    EXPECT_FLOAT_EQ(LocalY("StartScreen/Backdrop"), 0);
+    EXPECT_FLOAT_EQ(LocalY("Backdrop"), 0);
     EXPECT_FLOAT_EQ(ButtonScale(), 1);
     EXPECT_TRUE(button->enabled());
 }
