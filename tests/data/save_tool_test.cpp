@@ -44,7 +44,7 @@ class SaveTool : public ::testing::Test {
 protected:
     void SetUp() override {
         tool_ = fs::path(RV_BINARY_DIR) / "tools" / "relicvale-save";
-        if (!fs::exists(tool_)) GTEST_SKIP() << "relicvale-save is not built";
+        ASSERT_TRUE(fs::exists(tool_)) << "relicvale-save is not built";
         folder_ = fs::path(RV_BINARY_DIR) / "test-scratch" / "data" /
                   (std::string("SaveTool.") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);

@@ -23,16 +23,9 @@
 namespace rv {
 namespace {
 
-bool MainSceneCarriesTheFirstScreens() {
-    std::ifstream in(RV_SOURCE_DIR "/content/scenes/main.json");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return text.find("scenes/screens/start_screen.json") != std::string::npos;
-}
-
 // The game's own scene: every screen in place, started the way the entry
 // point starts it.
 TEST(MainScene, StartsTheGameOnTheStartScreen) {
-    if (!MainSceneCarriesTheFirstScreens()) GTEST_SKIP() << "the main scene does not carry the first screens yet";
     eng::test::Scenario s;
     LoadedWorld::Scope scope(s.world());
     eng::EngineSetup setup;

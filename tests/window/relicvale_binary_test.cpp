@@ -20,7 +20,7 @@ const fs::path kBinary = RV_BINARY_DIR "/game/relicvale";
 class RelicvaleBinary : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(kBinary)) GTEST_SKIP() << "relicvale is not built";
+        ASSERT_TRUE(fs::exists(kBinary)) << "relicvale is not built";
         dir = fs::temp_directory_path() / ("relicvale-binary-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
@@ -92,7 +92,7 @@ TEST_F(RelicvaleBinary, HeadlessRunsTheMainSceneWithoutADisplay) {
 }
 
 TEST_F(RelicvaleBinary, WindowUnderXvfbShowsTheMainSceneAndWritesScreenshots) {
-    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    ASSERT_TRUE(haveXvfb()) << "xvfb-run is missing: run tools/install-deps.sh";
     std::ofstream(dir / "script.txt") << "wait 5\nscreenshot " << (dir / "early.png").string() << "\nwait 5\nquit\n";
     const std::string xvfb = "xvfb-run -a -s \"-screen 0 1920x1080x24\"";
     EXPECT_EQ(run("--window 960x540 --offline --script " + (dir / "script.txt").string() + " --screenshot " +

@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kBinary = RV_BINARY_DIR "/game/relicvale";
-const fs::path kMainScene = RV_SOURCE_DIR "/content/scenes/main.json";
 
 // Where the controls sit, as shares of the screen (origin bottom-left), for
 // the 1920x1080 layout of the authored screens.
@@ -64,12 +63,8 @@ Mean PanelPatch(const eng::Texture& p) { return MeanOf(p, 0.14, 0.45, 0.20, 0.58
 class ScreensBinary : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(kBinary)) GTEST_SKIP() << "relicvale is not built";
-        if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-        std::ifstream scene(kMainScene);
-        const std::string text{std::istreambuf_iterator<char>(scene), std::istreambuf_iterator<char>()};
-        if (text.find("scenes/screens/parent_lock.json") == std::string::npos)
-            GTEST_SKIP() << "the main scene does not carry the authored first screens yet";
+        ASSERT_TRUE(fs::exists(kBinary)) << "relicvale is not built";
+        ASSERT_EQ(std::system("command -v xvfb-run > /dev/null 2>&1"), 0) << "xvfb-run is missing: run tools/install-deps.sh";
         dir = fs::temp_directory_path() / ("relicvale-screens-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
