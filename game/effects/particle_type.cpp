@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "game/framework/enum_names.h"
+
 namespace rv {
 
 namespace {
@@ -15,17 +17,8 @@ constexpr std::array<std::string_view, kParticleTypeCount> kNames = {
 
 }  // namespace
 
-std::string_view ParticleTypeName(EParticleType type) {
-    auto index = static_cast<int>(type);
-    if (index < 0 || index >= kParticleTypeCount) return "Unknown";
-    return kNames[static_cast<std::size_t>(index)];
-}
+std::string_view ParticleTypeName(EParticleType type) { return EnumMemberName(kNames, type); }
 
-EParticleType ParticleTypeFromName(std::string_view name) {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-        if (kNames[i] == name) return static_cast<EParticleType>(i);
-    }
-    return EParticleType::Unknown;
-}
+EParticleType ParticleTypeFromName(std::string_view name) { return EnumMemberFromName<EParticleType>(kNames, name); }
 
 }  // namespace rv

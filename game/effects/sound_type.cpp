@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "game/framework/enum_names.h"
+
 namespace rv {
 
 namespace {
@@ -29,17 +31,8 @@ constexpr std::array<std::string_view, kSoundTypeCount> kNames = {
 
 }  // namespace
 
-std::string_view SoundTypeName(ESoundType type) {
-    const auto index = static_cast<int>(type);
-    if (index < 0 || index >= kSoundTypeCount) return "Unknown";
-    return kNames[static_cast<std::size_t>(index)];
-}
+std::string_view SoundTypeName(ESoundType type) { return EnumMemberName(kNames, type); }
 
-ESoundType SoundTypeFromName(std::string_view name) {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-        if (kNames[i] == name) return static_cast<ESoundType>(i);
-    }
-    return ESoundType::Unknown;
-}
+ESoundType SoundTypeFromName(std::string_view name) { return EnumMemberFromName<ESoundType>(kNames, name); }
 
 }  // namespace rv

@@ -271,7 +271,10 @@ TEST_F(SoundManagerTest, GeneratorBindsClipsByNameAndMarksTheRest) {
 // small interface it implements; their click is a copy under the button.
 TEST_F(SoundManagerTest, BackButtonClickIsACopyUnderTheButton) {
     addTemplate(ESoundType::SFX_General_BackButton, 0.2f, false);
-    manager->Init();
+    {
+        eng::LogCapture quiet;  // registering again warns about the templates already known
+        manager->Init();
+    }
     eng::SceneObject& button = world.createObject("BackButton");
     rv::BackButtonSound& sound = *manager;
     frame([&] { sound.PlayBackButtonSound(button); });
