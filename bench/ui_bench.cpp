@@ -2,8 +2,11 @@
 // of pointer dispatch over a screen full of buttons.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 
+#include "engine/app/device_services.h"
+#include "engine/app/engine_setup.h"
 #include "engine/core/canvas.h"
 #include "engine/core/input.h"
 #include "engine/core/world.h"
@@ -15,21 +18,25 @@
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_raycaster.h"
 #include "engine/ui/ui_scene_types.h"
+#include "game/app/game_types.h"
 #include "game/app/shell/ui_manager.h"
 
 namespace {
 
 // Pictures are decoded once and kept by the library, as in the game; this
-// measures parsing, building and wiring the tree.
+// measures parsing, building and wiring the tree with every engine system in
+// place, as the game starts (the save goes to a scratch folder).
 void BM_UI_LoadMainScene(benchmark::State& state) {
-    eng::SceneTypes types;
-    eng::addCoreSceneTypes(types);
-    eng::addUiSceneTypes(types);
-    rv::AddScreenSceneTypes(types);
+    const eng::SceneTypes types = rv::MakeSceneTypes();
     eng::AssetLibrary assets(RV_BINARY_DIR "/content/art");
     const eng::SceneLoader loader(types, assets, RV_SOURCE_DIR "/content");
+    const std::filesystem::path saves = std::filesystem::temp_directory_path() / "relicvale-bench-saves";
     for (auto _ : state) {
         eng::World world;
+        eng::EngineSetup setup;
+        setup.contentFolder = RV_SOURCE_DIR "/content";
+        eng::installEngineSystems(world, setup);
+        world.addSystem<eng::FixedDeviceServices>().dataFolder = saves;
         const auto loaded = loader.load(world, "scenes/main.json");
         if (!loaded) {
             state.SkipWithError(loaded.error.c_str());
