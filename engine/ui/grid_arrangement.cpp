@@ -17,12 +17,12 @@ int ceilDiv(int a, int b) { return (a + b - 1) / b; }
 
 }  // namespace
 
-GridShape gridShape(const GridSpec& spec, Vec2 size, int count) {
+GridShape gridShape(const GridSpec& grid, Vec2 size, int count) {
     if (count <= 0) return {};
-    const int fixed = std::max(1, spec.constraintCount);
+    const int fixed = std::max(1, grid.constraintCount);
     int columns = 0;
     int rows = 0;
-    switch (spec.constraint) {
+    switch (grid.constraint) {
     case GridConstraint::FixedColumnCount:
         columns = std::min(fixed, count);
         rows = ceilDiv(count, fixed);
@@ -32,13 +32,13 @@ GridShape gridShape(const GridSpec& spec, Vec2 size, int count) {
         columns = ceilDiv(count, fixed);
         break;
     case GridConstraint::Flexible: {
-        const float freeW = size.x - spec.padding.left - spec.padding.right;
-        const float freeH = size.y - spec.padding.top - spec.padding.bottom;
-        if (spec.startAxis == GridAxis::Horizontal) {
-            columns = std::min(count, cellsThatFit(freeW, spec.cellSize.x, spec.spacing.x));
+        const float freeW = size.x - grid.padding.left - grid.padding.right;
+        const float freeH = size.y - grid.padding.top - grid.padding.bottom;
+        if (grid.startAxis == GridAxis::Horizontal) {
+            columns = std::min(count, cellsThatFit(freeW, grid.cellSize.x, grid.spacing.x));
             rows = ceilDiv(count, columns);
         } else {
-            rows = std::min(count, cellsThatFit(freeH, spec.cellSize.y, spec.spacing.y));
+            rows = std::min(count, cellsThatFit(freeH, grid.cellSize.y, grid.spacing.y));
             columns = ceilDiv(count, rows);
         }
         break;
@@ -47,25 +47,25 @@ GridShape gridShape(const GridSpec& spec, Vec2 size, int count) {
     return {columns, rows};
 }
 
-std::vector<Vec2> gridCellCentres(const GridSpec& spec, Vec2 size, int count) {
+std::vector<Vec2> gridCellCentres(const GridSpec& grid, Vec2 size, int count) {
     std::vector<Vec2> centres;
-    const GridShape shape = gridShape(spec, size, count);
+    const GridShape shape = gridShape(grid, size, count);
     if (shape.columns == 0) return centres;
 
-    const Vec2 pitch = spec.cellSize + spec.spacing;
-    const Vec2 block{shape.columns * pitch.x - spec.spacing.x, shape.rows * pitch.y - spec.spacing.y};
-    const Vec2 free{size.x - spec.padding.left - spec.padding.right,
-                    size.y - spec.padding.top - spec.padding.bottom};
-    const Vec2 origin{spec.padding.left + (free.x - block.x) * spec.alignment.x,
-                      spec.padding.top + (free.y - block.y) * spec.alignment.y};
+    const Vec2 pitch = grid.cellSize + grid.spacing;
+    const Vec2 block{shape.columns * pitch.x - grid.spacing.x, shape.rows * pitch.y - grid.spacing.y};
+    const Vec2 free{size.x - grid.padding.left - grid.padding.right,
+                    size.y - grid.padding.top - grid.padding.bottom};
+    const Vec2 origin{grid.padding.left + (free.x - block.x) * grid.alignment.x,
+                      grid.padding.top + (free.y - block.y) * grid.alignment.y};
 
     centres.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const bool rowFirst = spec.startAxis == GridAxis::Horizontal;
+        const bool rowFirst = grid.startAxis == GridAxis::Horizontal;
         const int column = rowFirst ? i % shape.columns : i / shape.rows;
         const int row = rowFirst ? i / shape.columns : i % shape.rows;
-        centres.push_back({origin.x + column * pitch.x + spec.cellSize.x * 0.5f,
-                           origin.y + row * pitch.y + spec.cellSize.y * 0.5f});
+        centres.push_back({origin.x + column * pitch.x + grid.cellSize.x * 0.5f,
+                           origin.y + row * pitch.y + grid.cellSize.y * 0.5f});
     }
     return centres;
 }

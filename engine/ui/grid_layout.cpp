@@ -27,7 +27,7 @@ void GridLayout::describeScene(SceneFieldHints& h) {
                                    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"});
 }
 
-GridSpec GridLayout::spec() const {
+GridSpec GridLayout::settings() const {
     GridSpec s;
     s.cellSize = cellSize;
     s.spacing = spacing;
@@ -51,7 +51,7 @@ void GridLayout::arrange() {
         if (child->activeSelf() && child->transform().isRect()) cells.push_back(child);
 
     const Vec2 size = self.rect().size;
-    const auto centres = gridCellCentres(spec(), size, static_cast<int>(cells.size()));
+    const auto centres = gridCellCentres(settings(), size, static_cast<int>(cells.size()));
     for (std::size_t i = 0; i < cells.size(); ++i) {
         Transform& t = cells[i]->transform();
         const Vec2 pivot = t.pivot();
