@@ -24,12 +24,16 @@ void AudioSource::awake() {
         log::error("audio", "'" + object().name() + "' names sound '" + sound_ + "' but the world has no sound library");
         return;
     }
-    const SoundAsset* asset = library->findSound(sound_);
-    if (!asset) {
+    if (!library->hasSound(sound_))
         log::error("audio", "'" + object().name() + "' names sound '" + sound_ + "', which is not authored");
-        return;
+}
+
+const std::shared_ptr<const AudioClip>& AudioSource::clip() {
+    if (!clip_ && !sound_.empty() && attached()) {
+        if (auto* library = world().system<SoundLibrary>())
+            if (const SoundAsset* asset = library->findSound(sound_)) clip_ = asset->clip;
     }
-    clip_ = asset->clip;
+    return clip_;
 }
 
 void AudioSource::setClip(std::shared_ptr<const AudioClip> clip) {
@@ -64,7 +68,7 @@ bool AudioSource::ensureVoice() {
 }
 
 void AudioSource::play() {
-    if (!attached() || !clip_ || !isActiveAndEnabled() || !ensureVoice()) return;
+    if (!attached() || !clip() || !isActiveAndEnabled() || !ensureVoice()) return;
     // The clip may have been replaced through the authored field since the voice last saw it.
     if (voice_.clip() != clip_) voice_.setClip(clip_);
     if (voice_.volume() != volume_) voice_.setVolume(volume_);

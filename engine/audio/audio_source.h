@@ -7,7 +7,8 @@
 // volume and loop flag, never the playing state.
 //
 // Content names the clip by sound (`sound`, an entry of the world's sound
-// library), looked up when the source wakes up unless a clip is already set.
+// library): checked when the source wakes up, its clip fetched (and rendered)
+// the first time the source plays or is asked for its clip.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,7 +25,7 @@ public:
     static void describe(FieldList& fields);
 
     void setClip(std::shared_ptr<const AudioClip> clip);
-    const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
+    const std::shared_ptr<const AudioClip>& clip();
     // Clamped to [0, 1]; applies at once.
     void setVolume(float volume);
     float volume() const { return volume_; }

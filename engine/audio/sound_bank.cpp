@@ -357,21 +357,25 @@ std::vector<AudioClip> renderAll(const std::vector<ParsedSound>& sounds, int sam
 
 }  // namespace
 
-bool SoundBank::loadText(std::string_view text, int sampleRate, std::string_view origin) {
+bool SoundBank::loadText(std::string_view text, int sampleRate, std::string_view origin, SoundRendering rendering) {
     bool ok = false;
-    const std::vector<ParsedSound> sounds = parseSoundFile(text, origin, &ok);
-    std::vector<AudioClip> clips = renderAll(sounds, sampleRate);
+    std::vector<ParsedSound> sounds = parseSoundFile(text, origin, &ok);
+    std::vector<AudioClip> clips;
+    if (rendering == SoundRendering::AllAtLoad) clips = renderAll(sounds, sampleRate);
     for (std::size_t i = 0; i < sounds.size(); ++i) {
-        SoundAsset asset;
-        asset.volume = sounds[i].volume;
-        asset.loop = sounds[i].desc.loop;
-        asset.clip = std::make_shared<const AudioClip>(std::move(clips[i]));
-        sounds_.insert_or_assign(sounds[i].desc.name, std::move(asset));
+        Entry entry;
+        entry.sampleRate = sampleRate;
+        entry.asset.volume = sounds[i].volume;
+        entry.asset.loop = sounds[i].desc.loop;
+        if (!clips.empty()) entry.asset.clip = std::make_shared<const AudioClip>(std::move(clips[i]));
+        std::string name = sounds[i].desc.name;
+        entry.desc = std::move(sounds[i].desc);
+        sounds_.insert_or_assign(std::move(name), std::move(entry));
     }
     return ok;
 }
 
-bool SoundBank::loadFile(const std::filesystem::path& path, int sampleRate) {
+bool SoundBank::loadFile(const std::filesystem::path& path, int sampleRate, SoundRendering rendering) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         log::error("audio", "cannot read sound file " + path.string());
@@ -379,12 +383,15 @@ bool SoundBank::loadFile(const std::filesystem::path& path, int sampleRate) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return loadText(text.str(), sampleRate, path.filename().string());
+    return loadText(text.str(), sampleRate, path.filename().string(), rendering);
 }
 
 const SoundAsset* SoundBank::find(std::string_view name) const {
     const auto it = sounds_.find(name);
-    return it == sounds_.end() ? nullptr : &it->second;
+    if (it == sounds_.end()) return nullptr;
+    const Entry& entry = it->second;
+    if (!entry.asset.clip) entry.asset.clip = std::make_shared<const AudioClip>(synth::render(entry.desc, entry.sampleRate));
+    return &entry.asset;
 }
 
 std::vector<std::string> SoundBank::names() const {

@@ -34,19 +34,33 @@ struct SoundAsset {
     bool loop = false;
 };
 
+// When a bank turns its descriptions into clips: all at once while loading
+// (on several threads), or each sound the first time it is looked up, so that
+// start-up pays only for the sounds the first screen plays.
+enum class SoundRendering { AllAtLoad, OnFirstUse };
+
 class SoundBank {
 public:
     // False (with a log line) when the file cannot be read or is not a JSON
     // object; entries already loaded stay.
-    bool loadFile(const std::filesystem::path& path, int sampleRate = 44100);
-    bool loadText(std::string_view json, int sampleRate, std::string_view origin = "sounds");
+    bool loadFile(const std::filesystem::path& path, int sampleRate = 44100,
+                  SoundRendering rendering = SoundRendering::AllAtLoad);
+    bool loadText(std::string_view json, int sampleRate, std::string_view origin = "sounds",
+                  SoundRendering rendering = SoundRendering::AllAtLoad);
 
+    // Renders a sound still waiting for its clip (main thread only).
     const SoundAsset* find(std::string_view name) const;
+    bool contains(std::string_view name) const { return sounds_.find(name) != sounds_.end(); }
     std::vector<std::string> names() const;
     std::size_t size() const { return sounds_.size(); }
 
 private:
-    std::map<std::string, SoundAsset, std::less<>> sounds_;
+    struct Entry {
+        synth::SoundDesc desc;  // kept until the clip is rendered
+        int sampleRate = 0;
+        mutable SoundAsset asset;  // asset.clip is none until rendered
+    };
+    std::map<std::string, Entry, std::less<>> sounds_;
 };
 
 // Parses every sound of a sound file into synthesiser descriptions without

@@ -16,12 +16,17 @@ void SoundLibrary::preload() {
         rate = audio ? audio->mixer().sampleRate() : 44100;
     }
     bank_.emplace();
-    bank_->loadFile(contentRoot_ / "sounds" / "sounds.json", rate);
+    bank_->loadFile(contentRoot_ / "sounds" / "sounds.json", rate, SoundRendering::OnFirstUse);
 }
 
 const SoundAsset* SoundLibrary::findSound(std::string_view name) {
     preload();
     return bank_->find(name);
+}
+
+bool SoundLibrary::hasSound(std::string_view name) {
+    preload();
+    return bank_->contains(name);
 }
 
 }  // namespace eng

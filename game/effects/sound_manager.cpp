@@ -101,7 +101,7 @@ void SoundManager::GenerateSoundController() {
 
     for (std::size_t i = 0; i < object().childCount(); ++i) {
         eng::SceneObject& child = *object().child(i);
-        const eng::AudioSource* source = child.component<eng::AudioSource>();
+        eng::AudioSource* source = child.component<eng::AudioSource>();
         if (!source || child.component<SoundController>()) continue;
         if (!source->clip()) {
             child.setName("Unknown");

@@ -68,7 +68,7 @@ TEST(AuthoredSoundManager, EverySoundTypeHasATemplateThatPlaysAndEndsAsItShould)
     std::set<ESoundType> seen;
     for (auto* controller : manager->object().componentsInChildren<rv::SoundController>()) {
         EXPECT_TRUE(seen.insert(controller->GetSoundType()).second) << rv::SoundTypeName(controller->GetSoundType());
-        const auto* source = controller->object().component<eng::AudioSource>();
+        auto* source = controller->object().component<eng::AudioSource>();
         ASSERT_TRUE(source && source->clip() && !source->clip()->empty()) << controller->object().name();
     }
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(rv::kSoundTypeCount));
