@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -104,3 +106,19 @@ TEST(WavFileTest, WritesAPlayableHeader) {
 }
 
 }  // namespace
+
+// Rendering on first use gives the very clip that rendering at load gives.
+TEST(SoundBankTest, DeferredRenderingMakesTheSameClipOnFirstLookUp) {
+    const char* text = R"({ "sounds": { "Chime": { "tempo": 120, "beats": 2,
+        "tracks": [ { "instrument": { "wave": "sine" }, "notes": "E5:1 G5:1" } ] } } })";
+    eng::SoundBank now, later;
+    ASSERT_TRUE(now.loadText(text, 8000, "test", eng::SoundRendering::AllAtLoad));
+    ASSERT_TRUE(later.loadText(text, 8000, "test", eng::SoundRendering::OnFirstUse));
+    ASSERT_TRUE(later.contains("Chime"));
+    const eng::SoundAsset* a = now.find("Chime");
+    const eng::SoundAsset* b = later.find("Chime");
+    ASSERT_TRUE(a && b && a->clip && b->clip);
+    EXPECT_GT(a->clip->frameCount(), 0u);
+    EXPECT_TRUE(std::ranges::equal(a->clip->floatSamples(), b->clip->floatSamples()));
+    EXPECT_EQ(later.find("Chime")->clip, b->clip) << "rendered once, then kept";
+}
