@@ -6,10 +6,10 @@ namespace eng {
 namespace {
 
 GridSpec cells100Gap10() {
-    GridSpec spec;
-    spec.cellSize = {100, 100};
-    spec.spacing = {10, 10};
-    return spec;
+    GridSpec grid;
+    grid.cellSize = {100, 100};
+    grid.spacing = {10, 10};
+    return grid;
 }
 
 TEST(GridArrangement, FlexibleRowsWrapAtTheRectangleWidth) {
@@ -37,25 +37,25 @@ TEST(GridArrangement, ConstraintsAndAxesDecideTheShape) {
         {GridConstraint::Flexible, GridAxis::Vertical, 5, 2, 4, {50, 380}},
     };
     for (const Case& c : cases) {
-        GridSpec spec = cells100Gap10();
-        spec.constraint = c.constraint;
-        spec.startAxis = c.axis;
-        spec.constraintCount = 2;
-        const auto shape = gridShape(spec, {1000, 450}, c.count);
+        GridSpec grid = cells100Gap10();
+        grid.constraint = c.constraint;
+        grid.startAxis = c.axis;
+        grid.constraintCount = 2;
+        const auto shape = gridShape(grid, {1000, 450}, c.count);
         EXPECT_EQ(shape.columns, c.columns);
         EXPECT_EQ(shape.rows, c.rows);
-        EXPECT_EQ(gridCellCentres(spec, {1000, 450}, c.count)[3], c.fourthCentre);
+        EXPECT_EQ(gridCellCentres(grid, {1000, 450}, c.count)[3], c.fourthCentre);
     }
 }
 
 TEST(GridArrangement, PaddingAndAlignmentPlaceTheBlock) {
-    GridSpec spec = cells100Gap10();
-    spec.padding = {20, 0, 30, 0};
-    spec.constraint = GridConstraint::FixedColumnCount;
-    spec.constraintCount = 2;
-    spec.alignment = {0.5f, 0};
+    GridSpec grid = cells100Gap10();
+    grid.padding = {20, 0, 30, 0};
+    grid.constraint = GridConstraint::FixedColumnCount;
+    grid.constraintCount = 2;
+    grid.alignment = {0.5f, 0};
     // Block is 210 wide; free width 400 - 20 leaves 170 to share, half of it left.
-    const auto centres = gridCellCentres(spec, {400, 400}, 2);
+    const auto centres = gridCellCentres(grid, {400, 400}, 2);
     EXPECT_EQ(centres[0], (Vec2{20 + 85 + 50, 30 + 50}));
 }
 
