@@ -1,5 +1,6 @@
 #include "engine/io/scene_assets.h"
 
+#include <cstring>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -42,18 +43,16 @@ std::shared_ptr<Texture> decodePngFile(const std::filesystem::path& file) {
         log::error("assets", file.string() + ": cannot decode picture (" + stbi_failure_reason() + ")");
         return nullptr;
     }
-    std::vector<Color32> texels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    // PNG rows run top to bottom; textures start at the bottom row.
-    for (int y = 0; y < height; ++y) {
-        const stbi_uc* row = data + static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) * 4;
-        for (int x = 0; x < width; ++x) {
-            const stbi_uc* p = row + static_cast<std::size_t>(x) * 4;
-            texels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = {
-                p[0], p[1], p[2], p[3]};
-        }
-    }
+    const auto w = static_cast<std::size_t>(width);
+    const auto h = static_cast<std::size_t>(height);
+    std::vector<Color32> texels(w * h);
+    // PNG rows run top to bottom; textures start at the bottom row. Texels
+    // are four bytes in RGBA order, so each row copies as it is.
+    static_assert(sizeof(Color32) == 4);
+    for (std::size_t y = 0; y < h; ++y) std::memcpy(&texels[y * w], data + (h - 1 - y) * w * 4, w * 4);
     stbi_image_free(data);
-    auto texture = std::make_shared<Texture>(width, height, Color32{0, 0, 0, 0}, file.stem().string());
+    // Made empty and then given the texels, so the picture is not allocated twice.
+    auto texture = std::make_shared<Texture>(0, 0, Color32{0, 0, 0, 0}, file.stem().string());
     texture->assign(width, height, std::move(texels));
     return texture;
 }
