@@ -20,8 +20,10 @@
 #include "engine/platform/desktop_device_services.h"
 #include "engine/platform/window_front_end.h"
 #include "game/app/game_types.h"
+#include "game/app/level_launch.h"
 #include "game/app/shell/language.h"
 #include "game/app/shell/translation_records.h"
+#include "game/data/cultural_relic_center.h"
 #include "game/framework/loaded_world.h"
 
 namespace {
@@ -33,6 +35,25 @@ struct ContentPaths {
     std::filesystem::path content = RV_CONTENT_DIR;  // authored files
     std::filesystem::path art = RV_ART_DIR;          // pictures cooked at build time
 };
+
+// With --level, asks the game flow to open that relic's level; false (with
+// the valid range) when the catalogue has no such relic.
+bool requestLevel(eng::World& world, const eng::LaunchOptions& options) {
+    if (options.level < 0) return true;
+    const auto* center = world.findComponent<rv::CulturalRelicCenter>();
+    const int count = center ? center->GetCulturalRelicsCount() : 0;
+    if (options.level >= count) {
+        if (count == 0)
+            std::fprintf(stderr, "relicvale: --level %d: the game has no levels\n", options.level);
+        else
+            std::fprintf(stderr, "relicvale: --level %d: there is no such level; the levels are 0 to %d\n",
+                         options.level, count - 1);
+        return false;
+    }
+    const rv::ELaunchStage stage = rv::ParseLaunchStage(options.stage).value_or(rv::ELaunchStage::Discovery);
+    world.addSystem<rv::LevelLaunch>(options.level, stage);
+    return true;
+}
 
 // Everything a world needs before its first frame; false when the main scene does not load.
 bool prepareWorld(eng::World& world, const eng::LaunchOptions& options, const ContentPaths& paths) {
@@ -55,12 +76,15 @@ bool prepareWorld(eng::World& world, const eng::LaunchOptions& options, const Co
         std::fprintf(stderr, "relicvale: the main scene does not load: %s\n", scene.error.c_str());
         return false;
     }
-    return true;
+    return requestLevel(world, options);
 }
 
 std::optional<std::string> checkOptions(const eng::LaunchOptions& options) {
     if (!options.language.empty() && !rv::ParseLanguage(options.language))
         return "--language expects a language name such as English, French or ChineseSimplified, got " + options.language;
+    if (!options.stage.empty() && options.level < 0) return "--stage needs --level";
+    if (!options.stage.empty() && !rv::ParseLaunchStage(options.stage))
+        return "--stage expects discovery, dig, clean or repair, got " + options.stage;
     if (options.headless && !options.screenshot.empty())
         return "--screenshot needs a window (it cannot be combined with --headless)";
     return std::nullopt;

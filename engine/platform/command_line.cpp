@@ -48,6 +48,11 @@ LaunchParseResult parseLaunchOptions(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             if (!value(v)) break;
             if (!parseInt(v, o.frames) || o.frames <= 0) { result.error = "--frames expects a positive number, got " + v; break; }
+        } else if (a == "--level") {
+            if (!value(v)) break;
+            if (!parseInt(v, o.level) || o.level < 0) { result.error = "--level expects a relic number (0, 1, ...), got " + v; break; }
+        } else if (a == "--stage") {
+            if (!value(o.stage)) break;
         } else {
             result.error = "unknown option " + a;
             break;
@@ -67,7 +72,10 @@ std::string launchUsage(const std::string& program) {
            "  --headless           no window and no sound (for tests)\n"
            "  --frames N           run N frames, then quit\n"
            "  --screenshot FILE    write the last frame to FILE as PNG\n"
-           "  --script FILE        play back scripted touches from FILE\n";
+           "  --script FILE        play back scripted touches from FILE\n"
+           "  --level N            open relic N's level directly (its Discovery stage)\n"
+           "  --stage NAME         with --level: open at discovery, dig, clean or repair,\n"
+           "                       the stages before it taken as done\n";
 }
 
 }  // namespace eng

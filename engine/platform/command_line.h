@@ -18,6 +18,8 @@ struct LaunchOptions {
     std::string screenshot;    // write the last frame as PNG here
     std::string script;        // scripted touches to play back
     bool headless = false;     // no window, no audio device
+    int level = -1;            // >= 0: open this relic's level directly
+    std::string stage;         // with level: the stage to open at (empty: the first)
 };
 
 struct LaunchParseResult {

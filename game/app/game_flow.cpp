@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/app/device_access.h"
+#include "game/app/level_launch.h"
 #include "game/app/parent_lock.h"
 #include "game/app/shell/ui_manager.h"
 #include "game/app/start_screen.h"
@@ -12,7 +13,10 @@
 #include "game/data/user.h"
 #include "game/data/user_serialized_data.h"
 #include "game/effects/sound_manager.h"
+#include "game/data/cultural_relic_center.h"
 #include "game/framework/loaded_world.h"
+#include "game/restoration/game_mode.h"
+#include "game/restoration/transition_scene.h"
 
 namespace rv {
 
@@ -57,10 +61,29 @@ GameFlow::GameFlow() {
     RV_REGISTER_STATE_METHOD(GameFlow, State_MuseumScreenEnd);
 }
 
+GameFlow::~GameFlow() = default;
+
 void GameFlow::OnEnterGame() {
     _user = FirstUser();
     if (UIManager* ui = UIManager::Instance()) ui->SetOnBackCallback(Function<>(this, &GameFlow::OnBack));
+    eng::World* world = LoadedWorld::Get();
+    if (world != nullptr && world->system<LevelLaunch>() != nullptr) {
+        LaunchRequestedLevel();
+        return;
+    }
     SwitchState(startscreen);
+}
+
+void GameFlow::LaunchRequestedLevel() {
+    const LevelLaunch& launch = *LoadedWorld::Get()->system<LevelLaunch>();
+    SwitchState(levelscreen);
+    CulturalRelicCenter* center = CulturalRelicCenter::Instance();
+    CulturalRelic* relic = center ? center->GetCulturalRelic(launch.relicId) : nullptr;
+    if (relic == nullptr) {
+        eng::log::error("flow", "there is no relic " + std::to_string(launch.relicId) + " to open");
+        return;
+    }
+    EnterLevel(*relic, launch.stage);
 }
 
 User* GameFlow::FirstUser() const {
@@ -170,14 +193,75 @@ void GameFlow::State_CrossPromotionScreenEnd() {
 
 // --- game modes -----------------------------------------------------------------
 
-void GameFlow::State_GameBegin() {
-    // The restoration modes are created, initialised with _user and
-    // _culturalRelic and given the back and relic-repaired callbacks here
-    // once they exist.
-    eng::log::warning("flow", "no game mode can be started yet");
+bool GameFlow::EnterLevel(CulturalRelic& relic, ELaunchStage stage) {
+    std::string problem;
+    if (!BronzeAndCeramicGameMode::CheckTemplates(relic, problem)) {
+        eng::log::error("flow", "the level cannot start: " + problem);
+        return false;
+    }
+    UIManager* ui = UIManager::Instance();
+    TransitionScene* transition = ui ? ui->Controller<TransitionScene>(TRANSITION_SCENE_NAME) : nullptr;
+    if (transition == nullptr) {
+        eng::log::error("flow", "the level cannot start: there is no transition screen");
+        return false;
+    }
+    if (transition->IsBusy()) return false;
+    _pendingRelic = &relic;
+    _pendingStage = static_cast<int>(stage);
+    transition->SetFinishCallback(Function<>(this, &GameFlow::OnLevelCovered));
+    transition->Ready(ETransitionSceneMethod::Discovery);
+    return true;
 }
 
-void GameFlow::State_GameUpdate() {}
+void GameFlow::OnLevelCovered() {
+    CulturalRelic* relic = _pendingRelic.get();
+    _pendingRelic.reset();
+    // The child may have gone back while the screen was being covered.
+    if (relic == nullptr || !IsState(levelscreen)) return;
+    OnSelectLevel(relic);
+}
+
+void GameFlow::OnSelectLevel(CulturalRelic* relic) {
+    _mode = relic->GetData()._gameMode;
+    _culturalRelic = relic;
+    SwitchState(game);
+}
+
+void GameFlow::State_GameBegin() {
+    _gamemode = GameMode::CreateGameMode(_mode);
+    if (!_gamemode) {
+        eng::log::error("flow", "no game mode plays relics of this category");
+        SwitchState(levelscreen);
+        return;
+    }
+    _gamemode->Init(_user, _culturalRelic.get());
+    _gamemode->SetOnBackCallback(Function<>(this, &GameFlow::OnGameBack));
+    _gamemode->SetOnCulturalRelicRepairedCallback(Function<CulturalRelic*>(this, &GameFlow::OnCulturalRelicRepaired));
+    if (auto* restoration = dynamic_cast<BronzeAndCeramicGameMode*>(_gamemode.get()))
+        restoration->SkipTo(static_cast<BronzeAndCeramicGameMode::EStage>(_pendingStage));
+    _pendingStage = 0;
+}
+
+void GameFlow::State_GameUpdate() {
+    _retiredGameMode.reset();
+    if (_gamemode) _gamemode->Update();
+}
+
+void GameFlow::RetireGameMode() {
+    if (!_gamemode) return;
+    _gamemode->Uninit();
+    _retiredGameMode = std::move(_gamemode);
+}
+
+void GameFlow::OnCulturalRelicRepaired(CulturalRelic* relic) {
+    RetireGameMode();
+    _mode = EGameMode::Museum;
+    _culturalRelic = relic;
+    if (_user != nullptr && relic != nullptr) _user->CulturalRelicUnlocked(relic->GetID());
+    // The road-map car's position is stored with the relic once the map exists.
+    if (GameDataManager* data = GameDataManager::Instance()) data->Save();
+    SwitchState(museumscreen);
+}
 
 void GameFlow::State_MuseumScreenBegin() {
     if (SoundManager* sound = Sound()) {
@@ -189,7 +273,7 @@ void GameFlow::State_MuseumScreenBegin() {
     // reaches OnGameBack and the back key OnMuseumBack.
 }
 
-void GameFlow::State_MuseumScreenUpdate() {}
+void GameFlow::State_MuseumScreenUpdate() { _retiredGameMode.reset(); }
 
 void GameFlow::State_MuseumScreenEnd() {
     if (SoundManager* sound = Sound()) {
@@ -207,6 +291,7 @@ void GameFlow::OnSelectMuseum() {
 }
 
 void GameFlow::OnGameBack() {
+    RetireGameMode();
     if (UIManager* ui = UIManager::Instance()) ui->SetOnBackCallback(Function<>(this, &GameFlow::OnBack));
     SwitchState(levelscreen);
 }
@@ -220,6 +305,7 @@ void GameFlow::OnMuseumBack() {
 
 void GameFlow::OnBack() {
     if (IsState(levelscreen)) {
+        _pendingRelic.reset();
         SwitchState(startscreen);
     } else if (IsState(settingscreen)) {
         Play(ESoundType::SFX_General_BackButton);

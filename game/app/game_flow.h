@@ -14,7 +14,9 @@ namespace rv {
 
 class User;
 class CulturalRelic;
+class GameMode;
 class StartScreen;
+enum class ELaunchStage : int;
 
 class GameFlow : public StateMachine {
 public:
@@ -24,7 +26,10 @@ public:
     static constexpr const char* PARENT_LOCK_NAME = "ParentLock";
     static constexpr const char* MUSEUM_SCENE_NAME = "MuseumGamePlayScene";
 
+    static constexpr const char* TRANSITION_SCENE_NAME = "TransitionScene";
+
     GameFlow();
+    ~GameFlow() override;
 
     void Init() { InitStates(); }
     // Makes sure a player record exists, installs the back handler and opens
@@ -38,6 +43,15 @@ public:
     std::unique_ptr<State> crosspromotionscreen = std::make_unique<State>();
     std::unique_ptr<State> game = std::make_unique<State>();
     std::unique_ptr<State> museumscreen = std::make_unique<State>();
+
+    // Opens a relic's level: the transition covers the screen, then the
+    // relic's game mode starts at `stage` (the stages before it count as
+    // done). False, with the reason in the log, when the relic cannot be
+    // played (a template missing or malformed) or a transition runs; the
+    // child then stays where it is. The road map calls this when a level is
+    // chosen.
+    bool EnterLevel(CulturalRelic& relic, ELaunchStage stage);
+    GameMode* RunningGameMode() const { return _gamemode.get(); }
 
     // The player record in use; none before the flow is entered (or when the
     // save manager has no content).
@@ -64,6 +78,13 @@ private:
     void OnClickStartGame();
     void OnStartGame();
     void OnSelectMuseum();
+    void OnLevelCovered();
+    void OnSelectLevel(CulturalRelic* relic);
+    void OnCulturalRelicRepaired(CulturalRelic* relic);
+    // Uninitialises the running mode; it is freed at the next flow update,
+    // since the call that ends it may come from inside the mode.
+    void RetireGameMode();
+    void LaunchRequestedLevel();
     void OnBack();
     void OnGameBack();
     void OnMuseumBack();
@@ -75,6 +96,11 @@ private:
     StartScreen* FindStartScreen() const;
 
     EGameMode _mode = EGameMode::Unknown;
+    std::unique_ptr<GameMode> _gamemode;
+    std::unique_ptr<GameMode> _retiredGameMode;
+    // The level whose transition is covering the screen, and where it starts.
+    eng::Ref<CulturalRelic> _pendingRelic;
+    int _pendingStage = 0;
     // Points into the save manager's content; fetched again on every entry
     // to the start screen, since a load replaces the content.
     User* _user = nullptr;

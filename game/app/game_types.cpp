@@ -18,11 +18,13 @@
 #include "game/app/start_screen.h"
 #include "game/data/cultural_relic.h"
 #include "game/data/cultural_relic_center.h"
+#include "game/data/cultural_relic_description.h"
 #include "game/data/game_data_manager.h"
 #include "game/data/user_data.h"
 #include "game/effects/particle_scene_types.h"
 #include "game/effects/sound_scene_types.h"
 #include "game/museum/bexo.h"
+#include "game/restoration/restoration_scene_types.h"
 
 namespace rv {
 
@@ -33,6 +35,8 @@ void AddGameSceneTypes(eng::SceneTypes& types) {
     AddSoundSceneTypes(types);
     types.add<GameDataManager>().add<UserData>().add<CulturalRelicCenter>().add<CulturalRelic>();
     types.add<Bexo>();
+    types.add<CulturalRelicDescription>();
+    AddRestorationSceneTypes(types);
     types.add<MainGameStateMachine>()
         .add<StartScreen>()
         .add<SettingScreen>()

@@ -1,0 +1,42 @@
+#include "game/restoration/stand_in_game_play_scene.h"
+
+#include "engine/io/scene_types.h"
+#include "engine/ui/button.h"
+#include "game/effects/sound_manager.h"
+
+namespace rv {
+
+void StandInGamePlayScene::describe(eng::FieldList& f) {
+    GamePlayScene::describe(f);
+    f.add("_finishButton", &StandInGamePlayScene::_finishButton)
+        .add("_method", &StandInGamePlayScene::_method, ETransitionSceneMethod::Unknown);
+}
+
+void StandInGamePlayScene::describeScene(eng::SceneFieldHints& h) {
+    h.enumNames("_method", {"Discovery", "DiscoveryDig", "DigClean", "CleanRepair"});
+}
+
+void StandInGamePlayScene::Init(CulturalRelic&) {
+    _finished = false;
+    if (eng::Button* button = _finishButton.get())
+        button->addClickAction([finish = Function<>(this, &StandInGamePlayScene::OnFinishButton)] { finish(); });
+}
+
+void StandInGamePlayScene::SetCantPlay() {
+    GamePlayScene::SetCantPlay();
+    if (eng::Button* button = _finishButton.get()) button->interactable = false;
+}
+
+void StandInGamePlayScene::SetCanPlay() {
+    GamePlayScene::SetCanPlay();
+    if (eng::Button* button = _finishButton.get()) button->interactable = true;
+}
+
+void StandInGamePlayScene::OnFinishButton() {
+    if (!_canPlay || _finished) return;
+    _finished = true;
+    if (SoundManager::Exist()) SoundManager::Instance()->Play(ESoundType::SFX_General_CompleteScene);
+    Finish(_method);
+}
+
+}  // namespace rv
