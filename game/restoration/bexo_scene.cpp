@@ -53,6 +53,9 @@ void BexoScene::describe(eng::FieldList& f) {
 
 void BexoScene::Init() {
     UIController::Init();
+    // The cart belongs to the guide's own prefab; the overlay uses that one
+    // unless another is authored.
+    if (!_dray && _bexo) _dray = _bexo->_dray;
     if (Bexo* bexo = _bexo.get()) {
         const eng::Vec3 p = bexo->transform().position();
         _position = {p.x, p.y};

@@ -25,6 +25,13 @@ void CleanScene::describe(eng::FieldList& f) {
     f.add("_waitTime", &CleanScene::_waitTime, 3.0f);
 }
 
+void GameScene::Init() {
+    UIController::Init();
+    // The container's own hint animation, unless another is authored.
+    if (!_hintAnimation) _hintAnimation = object().componentInChildren<HintAnimation>(true);
+    _isInit = true;
+}
+
 void GameScene::OnUpdate() {
     if (GamePlayScene* scene = _scene.get()) scene->OnUpdate();
 }

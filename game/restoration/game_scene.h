@@ -26,6 +26,7 @@ public:
     static constexpr std::string_view typeName = "GameScene";
     static void describe(eng::FieldList& f);
 
+    void Init() override;
     void OnUpdate() override;
 
     // Hosts the stage scene on `sceneObject` (a fresh copy of a template) and

@@ -11,6 +11,7 @@
 
 namespace eng {
 class Button;
+class Image;
 }
 
 namespace rv {
@@ -26,6 +27,8 @@ public:
     void SetCantPlay() override;
 
     eng::Ref<eng::Button> _finishButton;
+    // Shows the relic's whole picture.
+    eng::Ref<eng::Image> _picture;
     ETransitionSceneMethod _method = ETransitionSceneMethod::Unknown;
 
 protected:
