@@ -14,6 +14,7 @@
 #include "game/app/shell/touch_controller.h"
 #include "game/framework/function.h"
 #include "game/framework/timer.h"
+#include "game/restoration/fly.h"
 #include "game/restoration/game_play_scene.h"
 
 namespace eng {

@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/io/scene_types.h"
 #include "game/app/shell/touch_controller.h"
+#include "game/restoration/destroyable_barrier.h"
 #include "game/restoration/game_play_scene.h"
 
 namespace eng {

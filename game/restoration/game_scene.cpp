@@ -32,6 +32,9 @@ void GameScene::Init() {
     _isInit = true;
 }
 
+GamePlayScene* GameScene::Scene() const { return _scene.get(); }
+TransitionScene* GameScene::Transition() const { return _transitionScene.get(); }
+
 void GameScene::OnUpdate() {
     if (GamePlayScene* scene = _scene.get()) scene->OnUpdate();
 }

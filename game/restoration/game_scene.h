@@ -41,8 +41,8 @@ public:
     void ShowBackButton();
     void HideBackButton();
 
-    GamePlayScene* Scene() const { return _scene.get(); }
-    TransitionScene* Transition() const { return _transitionScene.get(); }
+    GamePlayScene* Scene() const;
+    TransitionScene* Transition() const;
 
     eng::Ref<TransitionScene> _transitionScene;
     eng::Ref<BexoScene> _bexoScene;

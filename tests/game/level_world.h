@@ -1,0 +1,75 @@
+#pragma once
+// The game's own main scene in a headless world, opened at a relic's level
+// the way `relicvale --level N [--stage S]` opens it, with helpers that play
+// the stages by touches only: taps on barriers, the entrance and the dig slots.
+#include <filesystem>
+#include <string>
+
+#include "engine/core/log.h"
+#include "game/app/level_launch.h"
+#include "game/framework/loaded_world.h"
+#include "tests/support/scenario.h"
+
+namespace eng {
+class SceneObject;
+}
+
+namespace rv {
+class BronzeAndCeramicGameMode;
+class DigGamePlayScene;
+class DiscoveryGamePlayScene;
+class GameFlow;
+class GameScene;
+class UIManager;
+}  // namespace rv
+
+namespace rv::test {
+
+class LevelWorld {
+public:
+    // relicId < 0: the game starts on its start screen.
+    explicit LevelWorld(int relicId, ELaunchStage stage = ELaunchStage::Discovery);
+    ~LevelWorld();
+
+    eng::test::Scenario& scenario() { return _scenario; }
+    eng::World& world() { return _scenario.world(); }
+    bool loaded() const { return _loaded; }
+    const std::string& error() const { return _error; }
+
+    GameFlow& Flow();
+    UIManager& Ui();
+    GameScene* Container(const char* name);
+    DiscoveryGamePlayScene* Discovery();
+    DigGamePlayScene* Dig();
+    BronzeAndCeramicGameMode* Mode();
+
+    // Runs frames until `done` holds, at most `limit`; false if it never did.
+    template <class Condition>
+    bool RunUntil(Condition done, int limit = 2000) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            _scenario.runFrames(1);
+        }
+        return done();
+    }
+
+    // One tap on the object, then a frame with no finger.
+    void Tap(const eng::SceneObject& object);
+    // Breaks every standing barrier of the Discovery stage that covers the
+    // chosen entrance, then taps the entrance.
+    void PlayDiscovery();
+    // Digs every dealt piece free (its barriers first) and waits for each landing.
+    void PlayDig();
+
+    // Frames before the next stage is playable, at most.
+    static constexpr int kTransitionFrames = 1200;
+
+private:
+    eng::test::Scenario _scenario;
+    LoadedWorld::Scope _scope;
+    std::filesystem::path _dataFolder;
+    bool _loaded = false;
+    std::string _error;
+};
+
+}  // namespace rv::test
