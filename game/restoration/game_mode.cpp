@@ -21,6 +21,12 @@ void Activate(const char* name) {
     if (UIManager* ui = UIManager::Instance()) ui->ActiveController(name);
 }
 
+// One line per stage, so a run's log tells how far the level got.
+void LogStage(const eng::Ref<CulturalRelic>& relic, const char* stage) {
+    const int id = relic ? relic->GetID() : -1;
+    eng::log::info("restoration", "level " + std::to_string(id) + ": " + stage);
+}
+
 void Deactivate(const char* name) {
     if (UIManager* ui = UIManager::Instance()) ui->DeactiveController(name);
 }
@@ -196,6 +202,7 @@ void BronzeAndCeramicGameMode::OnBack() {
 // --- the stages -------------------------------------------------------------------
 
 void BronzeAndCeramicGameMode::State_DiscoveryBegin() {
+    LogStage(_culturalRelic, "Discovery");
     if (SoundManager* sound = Sound()) sound->Play(ESoundType::SFX_BGM_Game);
     Activate(DISCOVERY_SCENE_NAME);
     Activate(BEXO_SCENE_NAME);
@@ -205,6 +212,7 @@ void BronzeAndCeramicGameMode::State_DiscoveryBegin() {
 void BronzeAndCeramicGameMode::State_DiscoveryEnd() { Deactivate(DISCOVERY_SCENE_NAME); }
 
 void BronzeAndCeramicGameMode::State_DigBegin() {
+    LogStage(_culturalRelic, "Dig");
     Activate(DIG_SCENE_NAME);
     if (BexoScene* bexo = _bexoScene.get()) bexo->ShowDray(true);
     if (GameScene* container = _digGamePlayScene.get()) container->CanPlay(EBexoTool::Shovel);
@@ -219,6 +227,7 @@ void BronzeAndCeramicGameMode::State_DigEnd() {
 }
 
 void BronzeAndCeramicGameMode::State_CleanBegin() {
+    LogStage(_culturalRelic, "Clean");
     Activate(CLEAN_SCENE_NAME);
     if (GameScene* container = _cleanGamePlayScene.get()) container->CanPlay(EBexoTool::Unknown);
 }
@@ -226,6 +235,7 @@ void BronzeAndCeramicGameMode::State_CleanBegin() {
 void BronzeAndCeramicGameMode::State_CleanEnd() { Deactivate(CLEAN_SCENE_NAME); }
 
 void BronzeAndCeramicGameMode::State_RepairBegin() {
+    LogStage(_culturalRelic, "Repair");
     Activate(REPAIR_SCENE_NAME);
     if (GameScene* container = _repairGamePlayScene.get()) container->CanPlay(EBexoTool::Unknown);
 }

@@ -87,7 +87,8 @@ TEST_P(LevelScenario, PlaysDiscoveryAndDigIntoTheCleanStage) {
 
 INSTANTIATE_TEST_SUITE_P(TwoRelics, LevelScenario,
                          ::testing::Values(RelicCase{0, ELocation::Desert, EGameMode::BronzeAndCeramic},
-                                           RelicCase{1, ELocation::Snowfield, EGameMode::WoodwareAndLacquerware}));
+                                           RelicCase{1, ELocation::Snowfield, EGameMode::WoodwareAndLacquerware}),
+                         [](const auto& info) { return "Relic" + std::to_string(info.param.id); });
 
 }  // namespace
 }  // namespace rv::test

@@ -1,0 +1,160 @@
+// Plays both authored relics in the real game under Xvfb, opened with
+// --level, by scripted taps only: every barrier of the Discovery stage six
+// times, every entrance, then every barrier and every dig slot of the Dig
+// stage, into the Clean stage. The log tells the stages; the screenshots are
+// judged by the colours of a corner that each stage fills with its backdrop.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/texture.h"
+#include "engine/io/scene_assets.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kBinary = RV_BINARY_DIR "/game/relicvale";
+
+struct Point {
+    float x, y;  // canvas units from the centre of the 1920x1080 layout
+};
+
+// Where the authored templates put things (content/scenes/relics/*).
+struct RelicLayout {
+    int id;
+    std::vector<Point> entrances, discoveryExtras, slots, digExtras;
+    int landscapeBlue;  // the landscape corner: sand (low blue) or snow (high blue)
+};
+
+const RelicLayout kRelics[] = {
+    {0, {{-420, 160}, {120, -80}, {620, 150}}, {{-160, -320}, {420, -330}},
+     {{-300, 180}, {120, 220}, {560, 160}, {-120, -190}, {300, -170}, {680, -260}}, {{-560, 40}, {360, 30}}, 0},
+    {1, {{-380, 40}, {180, 180}, {640, -120}}, {{-40, -300}, {330, -260}},
+     {{-260, 150}, {220, 230}, {620, 120}, {-60, -220}, {420, -220}}, {{-520, -20}, {120, 10}}, 1},
+};
+
+std::string At(Point p) {
+    std::ostringstream out;
+    out << (960 + p.x) / 1920 * 100 << "% " << (540 + p.y) / 1080 * 100 << "%";
+    return out.str();
+}
+
+std::string TapTimes(Point p, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += "tap " + At(p) + "\nwait 2\n";
+    return out;
+}
+
+struct Mean {
+    double r = 0, g = 0, b = 0;
+};
+
+Mean MeanOf(const eng::Texture& picture, double x0, double y0, double x1, double y1) {
+    Mean mean;
+    int count = 0;
+    for (int y = static_cast<int>(y0 * picture.height()); y < static_cast<int>(y1 * picture.height()); ++y)
+        for (int x = static_cast<int>(x0 * picture.width()); x < static_cast<int>(x1 * picture.width()); ++x) {
+            const eng::Color32 c = picture.pixel(x, y);
+            mean.r += c.r, mean.g += c.g, mean.b += c.b;
+            ++count;
+        }
+    if (count > 0) mean.r /= count, mean.g /= count, mean.b /= count;
+    return mean;
+}
+
+// The lower right corner: no guide, no button, only the stage's backdrop.
+Mean Corner(const eng::Texture& p) { return MeanOf(p, 0.90, 0.02, 0.98, 0.08); }
+
+class LevelBinary : public ::testing::TestWithParam<RelicLayout> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(kBinary)) << "relicvale is not built";
+        ASSERT_EQ(std::system("command -v xvfb-run > /dev/null 2>&1"), 0) << "xvfb-run is missing: run tools/install-deps.sh";
+        dir = fs::temp_directory_path() / ("relicvale-level-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam().id));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    std::string Run(const std::string& script, int level) {
+        std::ofstream(dir / "script.txt") << script;
+        const std::string command = "xvfb-run -a -s \"-screen 0 1920x1080x24\" env MESA_SHADER_CACHE_DIR=" +
+                                    (dir / "mesa").string() + " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" RV_SOURCE_DIR
+                                    "/tools/lsan.supp " + kBinary.string() + " --window 960x540 --offline --language English" +
+                                    " --data-dir " + (dir / "data").string() + " --level " + std::to_string(level) +
+                                    " --script " + (dir / "script.txt").string() + " > " + (dir / "log").string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        std::ifstream in(dir / "log");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::string Screenshot(const char* name) { return "screenshot " + (dir / name).string() + "\n"; }
+    std::shared_ptr<eng::Texture> Shot(const char* name) {
+        auto picture = eng::decodePngFile(dir / name);
+        EXPECT_NE(picture, nullptr) << name;
+        return picture;
+    }
+
+    fs::path dir;
+};
+
+TEST_P(LevelBinary, PlaysDiscoveryAndDigIntoTheCleanStage) {
+    const RelicLayout& relic = GetParam();
+    // The car transition (20 frames in, 5 s, 20 frames out) and the guide taking its tool.
+    std::string script = "wait 520\n" + Screenshot("discovery.png");
+    for (Point e : relic.entrances)
+        for (Point offset : {Point{-70, 40}, Point{75, -35}}) script += TapTimes({e.x + offset.x, e.y + offset.y}, 6);
+    for (Point e : relic.entrances) script += TapTimes(e, 1);
+    script += "wait 560\n" + Screenshot("dig.png");
+    for (Point s : relic.slots) script += TapTimes({s.x + 10, s.y - 5}, 6);
+    for (Point s : relic.digExtras) script += TapTimes(s, 6);
+    for (Point s : relic.slots) script += TapTimes(s, 6) + "wait 20\n";
+    script += "wait 720\n" + Screenshot("clean.png") + "quit\n";
+
+    const std::string log = Run(script, relic.id);
+    EXPECT_NE(log.find("level " + std::to_string(relic.id) + ": Discovery"), std::string::npos) << log;
+    EXPECT_NE(log.find("level " + std::to_string(relic.id) + ": Dig"), std::string::npos) << log;
+    EXPECT_NE(log.find("level " + std::to_string(relic.id) + ": Clean"), std::string::npos) << log;
+
+    auto discovery = Shot("discovery.png");
+    auto dig = Shot("dig.png");
+    auto clean = Shot("clean.png");
+    ASSERT_TRUE(discovery && dig && clean);
+    // Sand has far less blue than red; snow and ice are blue.
+    const Mean landscape = Corner(*discovery);
+    if (relic.landscapeBlue) EXPECT_GE(landscape.b, landscape.r) << "snow field";
+    else EXPECT_LT(landscape.b + 40, landscape.r) << "desert";
+    // The dig ground is darker than the landscape above it.
+    EXPECT_LT(Corner(*dig).r + Corner(*dig).g, landscape.r + landscape.g);
+    // The stand-in Clean stage: a pale green backdrop.
+    const Mean backdrop = Corner(*clean);
+    EXPECT_GT(backdrop.g, backdrop.r);
+    EXPECT_GT(backdrop.g, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoRelics, LevelBinary, ::testing::ValuesIn(kRelics),
+                         [](const auto& info) { return "Relic" + std::to_string(info.param.id); });
+
+TEST(LevelOption, AnUnknownLevelSaysTheValidRange) {
+    const std::string command = kBinary.string() + " --headless --level 7 > /tmp/rv-level-option.txt 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+    std::ifstream in("/tmp/rv-level-option.txt");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("the levels are 0 to 1"), std::string::npos) << text;
+    std::remove("/tmp/rv-level-option.txt");
+}
+
+}  // namespace
