@@ -185,7 +185,9 @@ void DigGamePlayScene::GenerateItemPiece(CulturalRelic& relic) {
         while (slots[index]->IsActive()) {
             if (std::find(misses.begin(), misses.end(), index) == misses.end()) {
                 misses.push_back(index);
-                if (static_cast<int>(misses.size()) > kMaxFreshMisses) {
+                // Every slot full stops the dealing too: with fewer slots than
+                // the miss limit the draw would otherwise never end.
+                if (static_cast<int>(misses.size()) > kMaxFreshMisses || static_cast<int>(misses.size()) == slotCount) {
                     eng::log::warning("dig", "no free slot found for \"" + picture + "\"; the rest are not dealt");
                     return;
                 }
