@@ -69,6 +69,7 @@ BronzeAndCeramicGameMode* LevelWorld::Mode() {
 void LevelWorld::Tap(const eng::SceneObject& object) { _scenario.tapOn(object).runFrames(1); }
 
 void LevelWorld::PlayDiscovery() {
+    ASSERT_TRUE(RunUntil([&] { return Discovery() != nullptr; }, 120)) << "the level never started";
     DiscoveryGamePlayScene* stage = Discovery();
     ASSERT_NE(stage, nullptr);
     ASSERT_TRUE(RunUntil([&] { return stage->IsPlayable(); }, kTransitionFrames)) << "Discovery never became playable";
