@@ -31,7 +31,7 @@ std::string SceneText(const std::filesystem::path& dataFolder, bool withEntry) {
       { "name": "UI", "components": [
           { "type": "Canvas", "fields": { "camera": { "ref": "camera" }, "planeDistance": 100 } },
           { "type": "CanvasScaler", "fields": { "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1920, 1080],
-                                                "matchMode": "MatchWidthOrHeight", "matchWidthOrHeight": 0.5 } },
+                                                "matchMode": "Expand" } },
           { "type": "PointerRaycaster" },
           { "type": "UIManager" } ],
         "children": [

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -100,6 +101,33 @@ TEST_F(WindowTest, TextRendersInEveryScriptWeShow) {
     canvas->componentInChildren<eng::Text>()->color = eng::Color{1, 1, 1, 0.5f};
     frame();
     EXPECT_EQ(renderer->texts().renders(), renders);
+}
+
+// A label at a fractional position (centred text, scaled canvases) looks
+// exactly like the same label on whole pixels, moved by at most a pixel: no
+// glyph row or column is doubled or dropped.
+TEST_F(WindowTest, TextAtFractionalPositionsStaysCrisp) {
+    auto& label = placed("Label", {10, 20}, {180, 60}).addComponent<eng::Text>();
+    label.text = "PARENTAL VAW";
+    label.fontSize = 23;
+    label.color = eng::Color{1, 1, 1, 1};
+    const auto whole = frame();
+    for (const eng::Vec2 offset : {eng::Vec2{0.5f, 0.5f}, eng::Vec2{0.25f, 0.75f}, eng::Vec2{0.5f, 0}}) {
+        label.transform().setAnchoredPosition(eng::Vec2{10, 20} + offset);
+        const auto moved = frame();
+        int best = 1 << 30;
+        for (int dx = 0; dx <= 1; ++dx)
+            for (int dy = 0; dy <= 1; ++dy) {
+                int worst = 0;
+                for (int y = 20; y < 80; ++y)
+                    for (int x = 10; x < 190; ++x) {
+                        const Rgb a = at(whole, x, y), b = at(moved, x + dx, y + dy);
+                        worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                    }
+                best = std::min(best, worst);
+            }
+        EXPECT_LE(best, 2) << "offset " << offset.x << ", " << offset.y;
+    }
 }
 
 TEST_F(WindowTest, AChangedTextureUploadsOnlyItsDirtyRegion) {
