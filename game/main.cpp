@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,13 @@ struct ContentPaths {
     std::filesystem::path art = RV_ART_DIR;          // pictures cooked at build time
 };
 
+// Each launch draws a new series (the gate asks other questions); --seed repeats one.
+void seedRandom(eng::World& world, const eng::LaunchOptions& options) {
+    const std::uint64_t seed = options.seed ? *options.seed : (std::uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
+    world.random().setSeed(seed);
+    eng::log::debug("relicvale", "random seed " + std::to_string(seed));
+}
+
 // Everything a world needs before its first frame; false when the main scene does not load.
 bool prepareWorld(eng::World& world, const eng::LaunchOptions& options, const ContentPaths& paths) {
     eng::EngineSetup setup;
@@ -46,6 +54,7 @@ bool prepareWorld(eng::World& world, const eng::LaunchOptions& options, const Co
     device.offline = options.offline;
     world.addSystem<eng::DesktopDeviceServices>(device);
     rv::LoadTranslationFolder(paths.content / "localization");
+    seedRandom(world, options);
     // Scene singletons are looked up in this world, already while the scene wakes up.
     rv::LoadedWorld::Set(&world);
     const eng::SceneTypes types = rv::MakeSceneTypes();
@@ -58,9 +67,16 @@ bool prepareWorld(eng::World& world, const eng::LaunchOptions& options, const Co
     return true;
 }
 
-std::optional<std::string> checkOptions(const eng::LaunchOptions& options) {
-    if (!options.language.empty() && !rv::ParseLanguage(options.language))
-        return "--language expects a language name such as English, French or ChineseSimplified, got " + options.language;
+// Also spells the language the way the game names it.
+std::optional<std::string> checkOptions(eng::LaunchOptions& options) {
+    if (!options.language.empty()) {
+        const auto language = rv::ParseLanguageIgnoringCase(options.language);
+        if (!language) return "--language expects one of " + rv::LanguageNames() + "; got " + options.language;
+        options.language = std::string(rv::ToString(*language));
+    }
+    if (const auto folder = std::filesystem::path(options.screenshot).parent_path();
+        !options.screenshot.empty() && !folder.empty() && !std::filesystem::is_directory(folder))
+        return "--screenshot: the folder " + folder.string() + " does not exist";
     if (options.headless && !options.screenshot.empty())
         return "--screenshot needs a window (it cannot be combined with --headless)";
     return std::nullopt;
@@ -71,7 +87,8 @@ int runHeadless(const eng::LaunchOptions& options, const eng::InputScript* scrip
     if (!prepareWorld(app.world(), options, paths)) return 1;
     const int frames = options.frames > 0 ? options.frames : script ? -1 : kDefaultHeadlessFrames;
     const eng::HeadlessRunResult result = eng::runHeadless(app, script, frames);
-    eng::log::info("relicvale", "headless: ran " + std::to_string(result.frames) + " frames");
+    eng::log::info("relicvale", "headless: ran " + std::to_string(result.frames) + " frames" +
+                                    (result.stoppedBySignal ? " (stopped by a signal)" : ""));
     return 0;
 }
 
@@ -105,7 +122,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "relicvale: %s\n%s", parsed.error.c_str(), usage.c_str());
         return 2;
     }
-    const eng::LaunchOptions& options = parsed.options;
+    eng::LaunchOptions options = parsed.options;
+    if (options.verbose) eng::log::setMinimumLevel(eng::LogLevel::Debug);
     if (options.help) {
         std::fputs(usage.c_str(), stdout);
         return 0;

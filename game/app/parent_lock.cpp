@@ -136,9 +136,9 @@ void ParentLock::GenerateQuestion() {
     const Question q = Generate(world());
     _arithmetic = q.arithmetic;
     _result = q.result;
-    // The question is on screen anyway; in the log, scripted runs can answer it.
+    // Debug only (--verbose): scripted runs can answer it, a child reading along cannot.
     const char* sign = q.arithmetic == EArithmetic::Addition ? " + " : " - ";
-    eng::log::info("gate", "question: " + std::to_string(q.a) + sign + std::to_string(q.b) + " = " +
+    eng::log::debug("gate", "question: " + std::to_string(q.a) + sign + std::to_string(q.b) + " = " +
                                std::to_string(q.result));
     if (ParentPageScreen* screen = _questionScreen.get()) {
         const std::array<std::shared_ptr<eng::Sprite>, 3> pictures{

@@ -78,7 +78,7 @@ protected:
         std::ofstream(dir / "script.txt") << script;
         const std::string command = "xvfb-run -a -s \"-screen 0 1920x1080x24\" env MESA_SHADER_CACHE_DIR=" +
                                     (dir / "mesa").string() + " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" RV_SOURCE_DIR
-                                    "/tools/lsan.supp " + kBinary.string() + " --window 960x540 --offline --language English" +
+                                    "/tools/lsan.supp " + kBinary.string() + " --window 960x540 --offline --language English --seed 7 --verbose" +
                                     " --data-dir " + (dir / "data").string() + " --script " + (dir / "script.txt").string() +
                                     " > " + (dir / "log").string() + " 2>&1";
         const int status = std::system(command.c_str());
@@ -109,7 +109,7 @@ protected:
 
 TEST_F(ScreensBinary, StartGateWrongGateRightSettingsAndBack) {
     const std::string openGate = std::string("wait 40\ntap ") + kSettingButton + "\nwait 10\n";
-    // The same seed asks the same questions: learn them first, then answer them.
+    // The same --seed asks the same questions: learn them first, then answer them.
     const std::vector<int> first = Answers(RunScript(openGate + "quit\n"));
     ASSERT_EQ(first.size(), 1u);
     const int wrong = first[0] == 9 ? 1 : first[0] + 1;
