@@ -221,6 +221,10 @@ TEST_F(WindowTest, SkeletonPartsShowTheirCookedPictures) {
     const fs::path content = root / "content", cooked = root / "build" / "content";
     eng::FramePixels magenta{4, 4, std::vector<std::uint8_t>(64, 255)};
     for (std::size_t i = 1; i < magenta.rgba.size(); i += 4) magenta.rgba[i] = 0;  // no green
+    // Writing a picture makes no folders.
+    EXPECT_FALSE(eng::writePng(cooked / "characters" / "guide" / "body.png", magenta));
+    EXPECT_FALSE(fs::exists(cooked));
+    fs::create_directories(cooked / "characters" / "guide");
     ASSERT_TRUE(eng::writePng(cooked / "characters" / "guide" / "body.png", magenta));
     renderer->setCookedContent(content, cooked);
 
