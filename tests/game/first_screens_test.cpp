@@ -153,7 +153,7 @@ TEST(FirstScreens, BackdropsFillTheWindowWithoutStretching) {
         MainSceneWorld game(screen);
         ASSERT_TRUE(game.loaded()) << game.error();
         game.scenario().runFrames(1);
-        for (const char* path : {"StartScreen", "SettingScreen"}) {
+        for (const char* path : {"StartScreen", "Backdrop", "SettingScreen"}) {
             const auto* image = game.ui(path).component<eng::Image>();
             ASSERT_TRUE(image && image->sprite) << path;
             const auto corners = game.screenCorners(game.ui(path));
