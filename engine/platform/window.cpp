@@ -57,7 +57,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config) {
         return nullptr;
     }
     if (invisibleWithoutAsking()) {
-        log::error("window", "there is no display to show a window on (DISPLAY and WAYLAND_DISPLAY are unset)");
+        log::error("window", "there is no display to show a window on (none found through DISPLAY or WAYLAND_DISPLAY)");
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
