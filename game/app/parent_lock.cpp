@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/callback.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
@@ -49,7 +50,7 @@ void ParentLock::Init() {
     // Our tween library needs no set-up: finished tweens are never reused and
     // a tween whose target has gone ends quietly.
     if (eng::Button* exit = _exitButton.get(); exit && !_exitWired) {
-        exit->addClickAction([this] { OnClickExit(); });
+        exit->addClickAction(eng::bind(*this, &ParentLock::OnClickExit));
         _exitWired = true;
     }
     for (ParentPageButton* button : object().componentsInChildren<ParentPageButton>(false)) {

@@ -1,5 +1,6 @@
 #include "game/app/start_screen.h"
 
+#include "engine/core/callback.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
@@ -70,14 +71,15 @@ std::string_view StartScreen::TitleImageName(ELanguage language) {
 
 void StartScreen::Init() {
     UIController::Init();
-    if (eng::Button* start = _button.get()) start->addClickAction([this] { OnClickStart(); });
-    if (eng::Button* setting = _settingButton.get()) setting->addClickAction([this] { OnClickSetting(); });
+    if (eng::Button* start = _button.get()) start->addClickAction(eng::bind(*this, &StartScreen::OnClickStart));
+    if (eng::Button* setting = _settingButton.get())
+        setting->addClickAction(eng::bind(*this, &StartScreen::OnClickSetting));
     StopAllAnimations();
     ChooseTitle();
     _isCrossPromotionMovingOut = false;
     if (eng::Button* crossPromotion = _crossPromotionButton.get()) {
         crossPromotion->object().setActive(false);
-        crossPromotion->addClickAction([this] { OnClickCrossPromotion(); });
+        crossPromotion->addClickAction(eng::bind(*this, &StartScreen::OnClickCrossPromotion));
     }
     _timer.Reset();
     _timer.SetTime(_interval);
@@ -141,13 +143,15 @@ void StartScreen::ReadyEnterGame() {
         SetScale(button, 0);
         _buttonTweener = eng::tweenScale(*tweens, button.ref(), {1, 1, 1}, _buttonEnterTime)
                              .setDelay(BUTTON_ENTER_DELAY)
-                             .onComplete([this] {
-                                 if (eng::TweenAnimation* idle = IdleAnimation()) idle->restart();
-                             });
+                             .onComplete(eng::bind(*this, &StartScreen::RestartIdleAnimation));
     }
     if (eng::SceneObject* background = _background.get())
         background->transform().setLocalPosition({0, -_localMoveDistance, 0});
     if (InternetReachable(world())) ShowCrossPromotionButton();
+}
+
+void StartScreen::RestartIdleAnimation() {
+    if (eng::TweenAnimation* idle = IdleAnimation()) idle->restart();
 }
 
 void StartScreen::OnClickSetting() {
@@ -173,7 +177,7 @@ void StartScreen::OnClickStart() {
     _buttonTweener = tweens->sequence()
                          .append(eng::tweenScale(*tweens, button.ref(), {jump, jump, jump}, _buttonJumpTime))
                          .append(eng::tweenScale(*tweens, button.ref(), {0, 0, 0}, _buttonExitTime))
-                         .appendCallback([this] { SlideAway(); });
+                         .appendCallback(eng::bind(*this, &StartScreen::SlideAway));
     PlayStartJingle();
 }
 
@@ -187,13 +191,15 @@ void StartScreen::SlideAway() {
         eng::log::warning("start", "the start screen has no backdrop: it cannot slide away");
         return;
     }
-    _tweener = eng::tweenLocalAxis(*tweens, background->ref(), eng::Axis::Y, 0, _localMoveDuration);
+    _tweener = eng::tweenLocalAxis(*tweens, background->ref(), eng::Axis::Y, 0, _localMoveDuration).setOwner(*this);
     _tweenerSelf = eng::tweenLocalAxis(*tweens, object().ref(), eng::Axis::Y, _localMoveDistance, _localMoveDuration)
-                       .onComplete([this] {
-                           const Function<> started = _startCallback;
-                           started();
-                           Finish();
-                       });
+                       .onComplete(eng::bind(*this, &StartScreen::HandOverAfterSlide));
+}
+
+void StartScreen::HandOverAfterSlide() {
+    const Function<> started = _startCallback;
+    started();
+    Finish();
 }
 
 void StartScreen::Finish() {
@@ -271,18 +277,19 @@ void StartScreen::SlidePanelIn(eng::SceneObject& panel) {
     if (tweens == nullptr) return;
     _tweenerCrossPromotion = eng::tweenLocalAxis(*tweens, panel.ref(), eng::Axis::Y, 0, _CPMoveDuration)
                                  .setEase(eng::Ease::OutCubic)
-                                 .onComplete([this] {
-                                     eng::SceneObject* back = CrossPromotionBackButton();
-                                     eng::TweenManager* manager = Tweens();
-                                     if (back == nullptr || manager == nullptr) return;
-                                     const float jump = _CPButtonJumpScale;
-                                     _tweenerCrossPromotionBackButton =
-                                         manager->sequence()
-                                             .append(eng::tweenScale(*manager, back->ref(), {jump, jump, jump},
-                                                                     _CPButtonEnterTime))
-                                             .append(eng::tweenScale(*manager, back->ref(), {1, 1, 1},
-                                                                     _CPButtonShrinkTime));
-                                 });
+                                 .onComplete(eng::bind(*this, &StartScreen::PopInBackButton));
+}
+
+void StartScreen::PopInBackButton() {
+    eng::SceneObject* back = CrossPromotionBackButton();
+    eng::TweenManager* tweens = Tweens();
+    if (back == nullptr || tweens == nullptr) return;
+    const float jump = _CPButtonJumpScale;
+    _tweenerCrossPromotionBackButton =
+        tweens->sequence()
+            .append(eng::tweenScale(*tweens, back->ref(), {jump, jump, jump}, _CPButtonEnterTime))
+            .append(eng::tweenScale(*tweens, back->ref(), {1, 1, 1}, _CPButtonShrinkTime))
+            .setOwner(*this);
 }
 
 eng::TweenHandle StartScreen::SlidePanelOut(eng::SceneObject& panel, Function<> callback) {
@@ -290,7 +297,8 @@ eng::TweenHandle StartScreen::SlidePanelOut(eng::SceneObject& panel, Function<> 
     if (tweens == nullptr) return {};
     return eng::tweenLocalAxis(*tweens, panel.ref(), eng::Axis::Y, -CanvasHeight(), _CPMoveDuration)
         .setEase(eng::Ease::OutCubic)
-        .onComplete([callback] { callback(); });
+        .setOwner(*this)
+        .onComplete(std::move(callback));
 }
 
 void StartScreen::HideCrossPromotion(Function<> callback) {
@@ -333,10 +341,10 @@ void StartScreen::HideCrossPromotion(Function<> callback) {
         tweens->sequence()
             .append(eng::tweenScale(*tweens, back->ref(), {jump, jump, jump}, _CPButtonShrinkTime))
             .append(eng::tweenScale(*tweens, back->ref(), {0, 0, 0}, _CPButtonEnterTime))
-            .appendCallback([this, callback = std::move(callback)] {
-                if (eng::SceneObject* slidingPanel = CrossPromotionPanel())
-                    _tweenerCrossPromotion = SlidePanelOut(*slidingPanel, callback);
-            });
+            .appendCallback(eng::bind(*this, [callback = std::move(callback)](StartScreen& self) {
+                if (eng::SceneObject* slidingPanel = self.CrossPromotionPanel())
+                    self._tweenerCrossPromotion = self.SlidePanelOut(*slidingPanel, callback);
+            }));
 }
 
 }  // namespace rv

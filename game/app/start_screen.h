@@ -56,7 +56,10 @@ private:
     void OnClickSetting();
     void OnClickCrossPromotion();
     void SlideAway();
+    void HandOverAfterSlide();
     void Finish();
+    void RestartIdleAnimation();
+    void PopInBackButton();
     void ChooseTitle();
     void StopAllAnimations();
     void LiftBackdropOut();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/callback.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/framework/function.h"
@@ -78,6 +79,21 @@ TEST(Function, ACallbackOnADestroyedComponentIsSkipped) {
     world.destroyImmediate(board);
     play();  // must not touch freed memory
     EXPECT_TRUE(capture.contains(eng::LogLevel::Warning, "destroyed"));
+}
+
+TEST(Function, HandedToTheEngineItKeepsItsOwnerAndIsSkippedQuietly) {
+    eng::World world;
+    eng::SceneObject& board = world.createObject("Board");
+    SoundBoard& sound = board.addComponent<SoundBoard>();
+    const eng::Callback<> handed = Function<>(&sound, &SoundBoard::Play);
+    EXPECT_TRUE(handed.owner().bound());
+    handed();
+    EXPECT_EQ(sound.plays, 1);
+
+    eng::LogCapture capture;
+    world.destroyImmediate(board);
+    handed();
+    EXPECT_TRUE(capture.records().empty()) << "a callback whose owner is gone is simply not called";
 }
 
 class SelfWiring : public eng::Component {

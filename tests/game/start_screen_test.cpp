@@ -145,3 +145,40 @@ TEST_F(OnlineStartScreenTest, BackAfterThePanelSettledSlidesOutAfterThreeSeconds
 
 }  // namespace
 }  // namespace rv
+
+namespace rv {
+namespace {
+
+// The screen's tweens outlive it only as long as it lives: the panel's slide
+// is the screen's, so destroying the screen mid-slide kills it, and the
+// completion that would pop in the back button never runs on freed memory.
+TEST_F(OnlineStartScreenTest, DestroyingTheScreenMidTweenSkipsItsPendingCompletions) {
+    Run(1.0f);
+    screens.tapOn("StartScreen/CrossPromotionButton");
+    Run(1.0f);
+    eng::SceneObject& back = screens.ui("CrossPromotionScreen/BackButton");
+    const float partWay = LocalY("CrossPromotionScreen");
+    ASSERT_GT(partWay, -1080);
+    ASSERT_LT(partWay, 0);
+
+    screens.world().destroyImmediate(screens.ui("StartScreen"));
+    Run(3.0f);  // past the end of the slide and of the pop-in it would start
+    EXPECT_FLOAT_EQ(LocalY("CrossPromotionScreen"), partWay) << "the destroyed screen's slide was killed";
+    EXPECT_FLOAT_EQ(back.transform().localScale().x, 0) << "its completion never ran";
+}
+
+TEST_F(StartScreenTest, DestroyingTheScreenWhileItSlidesAwayStopsTheBackdropAndTheHandOver) {
+    Run(1.0f);
+    screens.tapOn("StartScreen/StartButton");
+    Run(1.0f);  // the button has bowed out; screen and backdrop slide
+    const float backdrop = LocalY("Backdrop");
+    ASSERT_GT(backdrop, -1080);
+
+    screens.world().destroyImmediate(screens.ui("StartScreen"));
+    Run(3.0f);
+    EXPECT_FLOAT_EQ(LocalY("Backdrop"), backdrop) << "the backdrop's slide belonged to the screen";
+    EXPECT_EQ(FlowState(), "startscreen") << "the hand-over to the map never came";
+}
+
+}  // namespace
+}  // namespace rv
