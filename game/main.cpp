@@ -22,6 +22,7 @@
 #include "engine/platform/window_front_end.h"
 #include "game/app/game_types.h"
 #include "game/app/shell/language.h"
+#include "game/app/shell/localization.h"
 #include "game/app/shell/translation_records.h"
 #include "game/framework/loaded_world.h"
 
@@ -53,7 +54,7 @@ bool prepareWorld(eng::World& world, const eng::LaunchOptions& options, const Co
     device.dataFolder = options.dataDir;
     device.offline = options.offline;
     world.addSystem<eng::DesktopDeviceServices>(device);
-    rv::LoadTranslationFolder(paths.content / "localization");
+    rv::LoadTranslationFolder(paths.content / "localization", rv::Localization::Of(world));
     seedRandom(world, options);
     // Scene singletons are looked up in this world, already while the scene wakes up.
     rv::LoadedWorld::Set(&world);

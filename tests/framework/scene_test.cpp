@@ -52,19 +52,23 @@ TEST(MonoSingleton, FindsTheFirstActiveInstanceAndLooksAgainWhenItIsGone) {
     EXPECT_EQ(SoundBoard::Instance(), &b) << "a destroyed instance is replaced by the next one found";
 }
 
-TEST(MonoSingleton, NoLoadedWorldMeansNoInstance) {
-    eng::LogCapture capture;
+TEST(MonoSingleton, AnswersTheLoadedWorldsInstanceAndNoneWithoutOne) {
+    eng::World first;
+    eng::World second;
+    SoundBoard& a = first.createObject("Board").addComponent<SoundBoard>();
+    SoundBoard& b = second.createObject("Board").addComponent<SoundBoard>();
     {
-        eng::World world;
-        LoadedWorld::Scope scene(world);
-        world.createObject("Board").addComponent<SoundBoard>();
-        EXPECT_TRUE(SoundBoard::Exist());
-        LoadedWorld::Set(nullptr);
-        EXPECT_TRUE(SoundBoard::Exist()) << "the remembered instance is still alive";
-        LoadedWorld::Set(&world);
+        LoadedWorld::Scope scene(first);
+        EXPECT_EQ(SoundBoard::Instance(), &a);
     }
-    EXPECT_EQ(LoadedWorld::Get(), nullptr);
-    EXPECT_FALSE(SoundBoard::Exist()) << "its world is gone";
+    {
+        LoadedWorld::Scope scene(second);
+        EXPECT_EQ(SoundBoard::Instance(), &b) << "the other world's instance is not an answer";
+    }
+    LoadedWorld::Scope scene(first);
+    EXPECT_EQ(SoundBoard::Instance(), &a);
+    LoadedWorld::Set(nullptr);
+    EXPECT_FALSE(SoundBoard::Exist()) << "without a loaded world there is no instance";
 }
 
 TEST(Function, ACallbackOnADestroyedComponentIsSkipped) {
