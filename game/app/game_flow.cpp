@@ -58,17 +58,31 @@ GameFlow::GameFlow() {
 }
 
 void GameFlow::OnEnterGame() {
-    _user = FirstUser();
+    _userIndex = FirstUser();
     if (UIManager* ui = UIManager::Instance()) ui->SetOnBackCallback(Function<>(this, &GameFlow::OnBack));
     SwitchState(startscreen);
 }
 
-User* GameFlow::FirstUser() const {
+namespace {
+
+UserSerializedData* SavedUsers() {
     GameDataManager* data = GameDataManager::Instance();
-    auto* users = data ? data->Data<UserSerializedData>() : nullptr;
-    if (users == nullptr) return nullptr;
-    if (users->GetUserCount() <= 0) return &users->AddUser();
-    return users->GetUser(0);
+    return data ? data->Data<UserSerializedData>() : nullptr;
+}
+
+}  // namespace
+
+int GameFlow::FirstUser() const {
+    UserSerializedData* users = SavedUsers();
+    if (users == nullptr) return -1;
+    if (users->GetUserCount() <= 0) users->AddUser();
+    return 0;
+}
+
+User* GameFlow::CurrentUser() const {
+    if (_userIndex < 0) return nullptr;
+    UserSerializedData* users = SavedUsers();
+    return users ? users->GetUser(_userIndex) : nullptr;
 }
 
 StartScreen* GameFlow::FindStartScreen() const {
@@ -93,8 +107,8 @@ void GameFlow::State_StartScreenBegin() {
         start->SetStartCallback(Function<>(this, &GameFlow::OnStartGame));
         start->ReadyEnterGame();
     }
-    _user = FirstUser();
-    // The road map (its lock state, buttons and car taken from _user) joins
+    _userIndex = FirstUser();
+    // The road map (its lock state, buttons and car taken from CurrentUser()) joins
     // here once it exists.
 }
 
@@ -145,7 +159,7 @@ void GameFlow::State_LevelScreenBegin() {
         sound->Play(ESoundType::SFX_BGM_Map);
     if (UIManager* ui = UIManager::Instance()) ui->ActiveController(LEVEL_SCREEN_NAME);
     // The map's callbacks (level and museum selection), its data refresh from
-    // _user when not coming from the start screen, and its button slide-in
+    // CurrentUser() when not coming from the start screen, and its button slide-in
     // join here with the road map.
 }
 
@@ -171,7 +185,7 @@ void GameFlow::State_CrossPromotionScreenEnd() {
 // --- game modes -----------------------------------------------------------------
 
 void GameFlow::State_GameBegin() {
-    // The restoration modes are created, initialised with _user and
+    // The restoration modes are created, initialised with CurrentUser() and
     // _culturalRelic and given the back and relic-repaired callbacks here
     // once they exist.
     eng::log::warning("flow", "no game mode can be started yet");
@@ -184,7 +198,7 @@ void GameFlow::State_MuseumScreenBegin() {
         sound->SetVolume(ESoundType::SFX_BGM_Game, kMuseumMusicVolume);
         if (!sound->IsPlaying(ESoundType::SFX_BGM_Game)) sound->Play(ESoundType::SFX_BGM_Game);
     }
-    // The museum mode is created and initialised with _user and
+    // The museum mode is created and initialised with CurrentUser() and
     // _culturalRelic here once it exists; the room's back-to-map button then
     // reaches OnGameBack and the back key OnMuseumBack.
 }

@@ -39,9 +39,10 @@ public:
     std::unique_ptr<State> game = std::make_unique<State>();
     std::unique_ptr<State> museumscreen = std::make_unique<State>();
 
-    // The player record in use; none before the flow is entered (or when the
-    // save manager has no content).
-    User* CurrentUser() const { return _user; }
+    // The player record in use, looked up in the save content on every call
+    // (a load replaces the content); none before the flow is entered, when
+    // the save manager has no content, or when a load left no such record.
+    User* CurrentUser() const;
 
 private:
     void State_StartScreenBegin();
@@ -70,14 +71,15 @@ private:
     void OnAnswerCorrectly();
     void BackToStartScreen();
 
-    // Player record 0 of the save, added first when the save holds none.
-    User* FirstUser() const;
+    // The index of player record 0 of the save, added first when the save
+    // holds none; -1 without save content.
+    int FirstUser() const;
     StartScreen* FindStartScreen() const;
 
     EGameMode _mode = EGameMode::Unknown;
-    // Points into the save manager's content; fetched again on every entry
-    // to the start screen, since a load replaces the content.
-    User* _user = nullptr;
+    // Which record of the save content is the player's. An index, not a
+    // pointer: it survives a load, which replaces the content.
+    int _userIndex = -1;
     eng::Ref<CulturalRelic> _culturalRelic;
     // The frame in which the start screen was entered last.
     std::int64_t _startScreenFrame = -1;
