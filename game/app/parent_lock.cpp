@@ -183,7 +183,8 @@ void ParentLock::Shake() {
     settings.randomness = 90;
     settings.snapping = false;
     settings.fadeOut = true;
-    _tweener = tweens->shake(std::move(access), SHAKE_DURATION, {SHAKE_STRENGTH, SHAKE_STRENGTH, 0}, settings);
+    _tweener = tweens->shake(std::move(access), SHAKE_DURATION, {SHAKE_STRENGTH, SHAKE_STRENGTH, 0}, settings)
+                   .setOwner(*this);
 }
 
 }  // namespace rv

@@ -95,7 +95,7 @@ void BackButton::TurnBack() {
         return;
     }
     // Forgotten when it ends or is stopped: the handle then reads as none.
-    _tweener = eng::tweenLocalRotation(*tweens, object().ref(), {0, 0, 0}, TURN_BACK_DURATION);
+    _tweener = eng::tweenLocalRotation(*tweens, object().ref(), {0, 0, 0}, TURN_BACK_DURATION).setOwner(*this);
 }
 
 }  // namespace rv
