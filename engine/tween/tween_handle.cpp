@@ -68,7 +68,11 @@ TweenHandle& TweenHandle::setLoops(int loops, LoopType type) {
 }
 
 TweenHandle& TweenHandle::setOwner(const Component& owner) {
-    control([&](Tween& t) { t.owner = CallbackOwner(owner); });
+    control([&](Tween& t) {
+        // A nested tween follows its sequence, which takes the owner if it has none.
+        if (t.parent) t.root().adoptOwner(CallbackOwner(owner));
+        else t.owner = CallbackOwner(owner);
+    });
     return *this;
 }
 
@@ -90,7 +94,7 @@ TweenHandle& TweenHandle::setUpdatePhase(UpdatePhase phase) {
 #define RV_TWEEN_CALLBACK(Name)                                                  \
     TweenHandle& TweenHandle::Name(TweenCallback callback) {                     \
         control([&](Tween& t) {                                                  \
-            t.adoptOwner(callback.owner());                                      \
+            t.root().adoptOwner(callback.owner());                               \
             t.callbacks.Name = std::move(callback);                              \
         });                                                                      \
         return *this;                                                            \
@@ -171,7 +175,7 @@ TweenHandle& TweenHandle::prependInterval(float seconds) {
 TweenHandle& TweenHandle::appendCallback(TweenCallback callback) {
     control([&](Tween& t) {
         editSequence(t, [&](Sequence& s) {
-            s.adoptOwner(callback.owner());
+            s.root().adoptOwner(callback.owner());
             s.appendCallback(std::move(callback));
         });
     });
@@ -181,7 +185,7 @@ TweenHandle& TweenHandle::appendCallback(TweenCallback callback) {
 TweenHandle& TweenHandle::insertCallback(float atTime, TweenCallback callback) {
     control([&](Tween& t) {
         editSequence(t, [&](Sequence& s) {
-            s.adoptOwner(callback.owner());
+            s.root().adoptOwner(callback.owner());
             s.insertCallback(atTime, std::move(callback));
         });
     });
