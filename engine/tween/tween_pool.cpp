@@ -43,7 +43,7 @@ TweenHandle TweenPool::handleOf(const Tween& tween) {
 
 void TweenPool::nest(Tween& child, Tween& parent) {
     child.parent = &parent;
-    parent.adoptOwner(child.owner);
+    parent.root().adoptOwner(child.owner);
     rootsDirty_ = true;
 }
 
