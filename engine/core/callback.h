@@ -10,7 +10,8 @@
 //     tween.onComplete(eng::bind(*this, [](StartScreen& self) { self.Finish(); }));
 //
 // The bound callable receives the owner, resolved from its handle, as its
-// first argument. A callback made from a plain callable has no owner and runs
+// first argument. Bind once the component is attached (awake, start or
+// later), not in its constructor. A callback made from a plain callable has no owner and runs
 // as long as it is held. The game's callback values (rv::Function) carry the
 // same owner guard and keep it when they are handed to the engine.
 #include <cstddef>
@@ -19,6 +20,7 @@
 #include <utility>
 
 #include "engine/core/component.h"
+#include "engine/core/log.h"
 #include "engine/core/ref.h"
 
 namespace eng {
@@ -89,6 +91,10 @@ template <class Owner, class F>
 OwnerBound<Owner, F> bind(Owner& owner, F f) {
     static_assert(std::is_base_of_v<Component, std::remove_const_t<Owner>>,
                   "callbacks are bound to a component; plain objects are owned by one");
+    // A component gets its handle when it is attached; bound before that (in
+    // its constructor) the callback could never find it again.
+    if (!owner.attached() || !owner.id())
+        log::error("callback", "a callback was bound to a component that is not attached yet; it will never run");
     return OwnerBound<Owner, F>(owner, std::move(f));
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/callback.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace {
@@ -45,6 +46,21 @@ TEST(Callback, PlainCallablesHaveNoOwnerAndEmptyOnesCallNothing) {
     EXPECT_FALSE(eng::Callback<>(nullptr));
     EXPECT_FALSE(eng::Callback<>(std::function<void()>{})) << "an empty function makes an empty callback";
     eng::Callback<>()();
+}
+
+struct BindsTooEarly : eng::Component {
+    eng::Callback<> early = eng::bind(*this, &BindsTooEarly::Tick);  // before it is attached
+    int calls = 0;
+    void Tick() { ++calls; }
+};
+
+TEST(Callback, BindingAComponentBeforeItIsAttachedIsAnError) {
+    eng::World world;
+    eng::LogCapture capture;
+    BindsTooEarly& early = world.createObject("Early").addComponent<BindsTooEarly>();
+    EXPECT_TRUE(capture.contains(eng::LogLevel::Error, "not attached yet"));
+    early.early();
+    EXPECT_EQ(early.calls, 0);
 }
 
 }  // namespace
