@@ -9,6 +9,7 @@
 #include "engine/core/ref.h"
 #include "game/data/e_game_mode.h"
 #include "game/framework/state_machine.h"
+#include "game/services/e_sdk.h"
 
 namespace rv {
 
@@ -69,6 +70,7 @@ private:
     void OnMuseumBack();
     void OnAnswerCorrectly();
     void BackToStartScreen();
+    void ExitState(ECheckExitResult result);
 
     // Player record 0 of the save, added first when the save holds none.
     User* FirstUser() const;

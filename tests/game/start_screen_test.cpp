@@ -16,7 +16,9 @@ constexpr float kFrame = 1.0f / 60;
 
 class StartScreenTest : public ::testing::Test {
 protected:
-    explicit StartScreenTest(bool online = false) : screens({.online = online}) {}
+    // Online tests name a service that is never asked: the screens world has no web client.
+    explicit StartScreenTest(bool online = false)
+        : screens({.online = online, .promotionBase = online ? "http://127.0.0.1:9/" : ""}) {}
 
     void SetUp() override {
         ASSERT_TRUE(screens.loaded()) << screens.error();
