@@ -49,8 +49,8 @@ std::shared_ptr<eng::Sprite> GameInformation::Icon() const {
 
 void GameInformation::LoadIcon(const std::string& path) {
     HttpClient* http = HttpClient::of(world());
-    if (http == nullptr || _icon.get() == nullptr) return;
     CancelRequests();
+    if (http == nullptr || _icon.get() == nullptr || path.empty()) return;  // the placeholder stays
     const ServiceSettings& settings = ServiceSettings::Of(world());
     _iconRequest = http->Get(settings.SiteRoot() + path, settings.pictureLimits,
                              Function<const HttpResponse&>(this, &GameInformation::OnIcon));
