@@ -140,7 +140,9 @@ TEST_P(BadListAnswers, LeaveThePanelSafe) {
     EXPECT_EQ(world.Panel().Entries().size(), GetParam().entries);
     EXPECT_EQ(world.Http().InFlight(), 0u) << "every request ended";
     // Frames go on while an answer is slow: the network never holds one up.
-    if (GetParam().answer.way == Answer::Way::Trickle) EXPECT_GT(frames, 20);
+    if (GetParam().answer.way == Answer::Way::Trickle) {
+        EXPECT_GT(frames, 20);
+    }
     EXPECT_TRUE(world.screens.device().openedLinks.empty());
     EXPECT_TRUE(UIManager::Instance()->IsActive("StartScreen"));
 }
