@@ -27,7 +27,8 @@ class ServiceSettings : public eng::WorldSystem {
 public:
     std::string promotionBaseAddress;  // e.g. "https://promotion.example/"
     std::string promotionSiteRoot;     // empty: the base address
-    HttpLimits listLimits{5000, 15000, std::size_t{1} << 20};
+    // A real list is a few kilobytes; reading the largest accepted one fits in a frame.
+    HttpLimits listLimits{5000, 15000, std::size_t{256} << 10};
     HttpLimits pictureLimits{5000, 15000, std::size_t{2} << 20};
     int maxPictureSide = 1024;  // pixels, either side, checked before decoding
     int maxEntries = 60;        // entries shown from one list
