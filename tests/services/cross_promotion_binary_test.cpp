@@ -100,7 +100,7 @@ protected:
             "env -u http_proxy -u https_proxy -u HTTP_PROXY -u HTTPS_PROXY -u ALL_PROXY -u all_proxy PATH=" +
             (dir / "bin").string() + ":$PATH xvfb-run -a -s \"-screen 0 1920x1080x24\" env MESA_SHADER_CACHE_DIR=" +
             (dir / "mesa").string() + " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" RV_SOURCE_DIR "/tools/lsan.supp " +
-            kBinary.string() + " --window 960x540 --language English --promotion-base " + server.Base() +
+            kBinary.string() + " --window 960x540 --language English --seed 7 --verbose --promotion-base " + server.Base() +
             " --data-dir " + (dir / "data").string() + " --script " + (dir / "script.txt").string() + " > " +
             (dir / "log").string() + " 2>&1";
         const int status = std::system(command.c_str());
@@ -126,7 +126,7 @@ TEST_F(CrossPromotionBinary, PanelEntriesGateLinkBackAndQuit) {
     // Time for the reachability check and the downloads, then into the panel.
     const std::string intoPanel = std::string("wait 90\n") + "tap " + kCrossPromotionButton + "\nwait 240\n";
     const std::string tapEntry = std::string("tap ") + kFirstEntryButton + "\nwait 10\n";
-    // The same seed asks the same questions: learn them first, then answer them.
+    // The same --seed asks the same questions: learn them first, then answer them.
     const std::vector<int> first = Answers(Run(intoPanel + tapEntry + "quit\n"));
     ASSERT_EQ(first.size(), 1u);
     const int wrong = first[0] == 9 ? 1 : first[0] + 1;
