@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/device_services.h"
 #include "engine/app/engine_setup.h"
 #include "engine/app/headless_app.h"
 #include "engine/app/headless_run.h"
@@ -25,6 +26,8 @@
 #include "game/app/shell/localization.h"
 #include "game/app/shell/translation_records.h"
 #include "game/framework/loaded_world.h"
+#include "game/services/service_settings.h"
+#include "game/services/services_scene_types.h"
 
 namespace {
 
@@ -53,7 +56,16 @@ bool prepareWorld(eng::World& world, const eng::LaunchOptions& options, const Co
     device.language = options.language;
     device.dataFolder = options.dataDir;
     device.offline = options.offline;
+    rv::ServiceSettings services;
+    services.promotionBaseAddress = options.promotionBase;
+    services.promotionSiteRoot = options.promotionSite;
+    // Online means the cross-promotion service answers, when one is set.
+    if (const auto endpoint = services.ServiceEndpoint(); !endpoint.host.empty()) {
+        device.probeHost = endpoint.host;
+        device.probePort = endpoint.port;
+    }
     world.addSystem<eng::DesktopDeviceServices>(device);
+    rv::InstallDesktopServices(world, services);
     rv::LoadTranslationFolder(paths.content / "localization", rv::Localization::Of(world));
     seedRandom(world, options);
     // Scene singletons are looked up in this world, already while the scene wakes up.
@@ -78,6 +90,9 @@ std::optional<std::string> checkOptions(eng::LaunchOptions& options) {
     if (const auto folder = std::filesystem::path(options.screenshot).parent_path();
         !options.screenshot.empty() && !folder.empty() && !std::filesystem::is_directory(folder))
         return "--screenshot: the folder " + folder.string() + " does not exist";
+    for (const std::string* address : {&options.promotionBase, &options.promotionSite})
+        if (!address->empty() && !eng::isWebLink(*address))
+            return "--promotion-base and --promotion-site expect an http or https address, got " + *address;
     if (options.headless && !options.screenshot.empty())
         return "--screenshot needs a window (it cannot be combined with --headless)";
     return std::nullopt;

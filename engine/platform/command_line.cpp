@@ -54,6 +54,8 @@ LaunchParseResult parseLaunchOptions(const std::vector<std::string>& args) {
         else if (a == "--data-dir") { if (!value(o.dataDir)) break; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) break; }
         else if (a == "--script") { if (!value(o.script)) break; }
+        else if (a == "--promotion-base") { if (!value(o.promotionBase)) break; }
+        else if (a == "--promotion-site") { if (!value(o.promotionSite)) break; }
         else if (a == "--window") {
             if (!value(v)) break;
             if (!parseWindowSize(v, o.windowWidth, o.windowHeight)) { result.error = "--window expects WIDTHxHEIGHT, got " + v; break; }
@@ -81,7 +83,9 @@ std::string launchUsage(const std::string& program) {
            "  --screenshot FILE    write the last frame to FILE as PNG\n"
            "  --script FILE        play back scripted touches from FILE\n"
            "  --seed N             start the random source from N (default: from the system)\n"
-           "  --verbose            also print debug lines (such as the gate's question)\n";
+           "  --verbose            also print debug lines (such as the gate's question)\n"
+           "  --promotion-base URL the cross-promotion service (none by default)\n"
+           "  --promotion-site URL its pictures' site (default: the service's address)\n";
 }
 
 }  // namespace eng

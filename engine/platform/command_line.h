@@ -21,6 +21,8 @@ struct LaunchOptions {
     bool headless = false;     // no window, no audio device
     std::optional<std::uint64_t> seed;  // none: seeded from the system at start-up
     bool verbose = false;      // debug lines in the log too
+    std::string promotionBase;  // the cross-promotion service; empty: none
+    std::string promotionSite;  // its pictures' site root; empty: the base
 };
 
 struct LaunchParseResult {

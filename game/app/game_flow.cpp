@@ -13,6 +13,7 @@
 #include "game/data/user_serialized_data.h"
 #include "game/effects/sound_manager.h"
 #include "game/framework/loaded_world.h"
+#include "game/services/sdk_manager.h"
 
 namespace rv {
 
@@ -118,9 +119,14 @@ void GameFlow::State_StartScreenUpdate() {
     // The release that brought the player back here (from the settings, say)
     // is not a second request to leave.
     if (world->time().frameCount() == _startScreenFrame) return;
-    // The store's exit confirmation asks first once its bridge exists; until
-    // then the device back key on the start screen quits at once.
-    QuitApplication(*world);
+    // The store's bridge may ask first; without one the game quits at once.
+    if (SDKManager::Exist()) SDKManager::Instance()->CheckExit(Function<ECheckExitResult>(this, &GameFlow::ExitState));
+    else QuitApplication(*world);
+}
+
+void GameFlow::ExitState(ECheckExitResult result) {
+    if (result != ECheckExitResult::EXIT) return;
+    if (eng::World* world = LoadedWorld::Get()) QuitApplication(*world);
 }
 
 void GameFlow::State_StartScreenEnd() {

@@ -9,6 +9,7 @@
 #include "engine/core/ref.h"
 #include "game/data/e_game_mode.h"
 #include "game/framework/state_machine.h"
+#include "game/services/e_sdk.h"
 
 namespace rv {
 
@@ -70,6 +71,7 @@ private:
     void OnMuseumBack();
     void OnAnswerCorrectly();
     void BackToStartScreen();
+    void ExitState(ECheckExitResult result);
 
     // The index of player record 0 of the save, added first when the save
     // holds none; -1 without save content.

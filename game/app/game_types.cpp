@@ -23,6 +23,7 @@
 #include "game/effects/particle_scene_types.h"
 #include "game/effects/sound_scene_types.h"
 #include "game/museum/bexo.h"
+#include "game/services/services_scene_types.h"
 
 namespace rv {
 
@@ -33,6 +34,7 @@ void AddGameSceneTypes(eng::SceneTypes& types) {
     AddSoundSceneTypes(types);
     types.add<GameDataManager>().add<UserData>().add<CulturalRelicCenter>().add<CulturalRelic>();
     types.add<Bexo>();
+    AddServicesSceneTypes(types);
     types.add<MainGameStateMachine>()
         .add<StartScreen>()
         .add<SettingScreen>()

@@ -14,6 +14,8 @@
 #include "game/app/shell/game_play_statics.h"
 #include "game/app/shell/ui_manager.h"
 #include "game/effects/sound_manager.h"
+#include "game/services/cross_promotion.h"
+#include "game/services/service_settings.h"
 
 namespace rv {
 
@@ -97,8 +99,18 @@ void StartScreen::LiftBackdropOut() {
     background->setSiblingIndex(object().siblingIndex());
 }
 
+// The button comes as soon as the service can be reached while this screen
+// is up (the first check may answer after the screen was entered), and goes
+// in the same frame the connection does.
 void StartScreen::OnUpdate() {
-    if (!InternetReachable(world())) HideCrossPromotionButton();
+    const bool online = CrossPromotionOnline();
+    if (!online) HideCrossPromotionButton();
+    else if (!_wasOnline && _offersCrossPromotion) ShowCrossPromotionButton();
+    _wasOnline = online;
+}
+
+bool StartScreen::CrossPromotionOnline() const {
+    return InternetReachable(world()) && ServiceSettings::Of(world()).CrossPromotionConfigured();
 }
 
 void StartScreen::StopAllAnimations() {
@@ -147,7 +159,9 @@ void StartScreen::ReadyEnterGame() {
     }
     if (eng::SceneObject* background = _background.get())
         background->transform().setLocalPosition({0, -_localMoveDistance, 0});
-    if (InternetReachable(world())) ShowCrossPromotionButton();
+    _offersCrossPromotion = true;
+    _wasOnline = CrossPromotionOnline();
+    if (_wasOnline) ShowCrossPromotionButton();
 }
 
 void StartScreen::RestartIdleAnimation() {
@@ -168,6 +182,7 @@ void StartScreen::OnClickStart() {
     start->setEnabled(false);
     const Function<> click = _clickCallback;
     click();
+    _offersCrossPromotion = false;
     HideCrossPromotionButton();
     if (eng::TweenAnimation* idle = IdleAnimation()) idle->rewind();
 
@@ -244,9 +259,13 @@ void StartScreen::ShowCrossPromotionButton() {
     if (button == nullptr) return;
     button->object().setActive(true);
     if (eng::SceneObject* panel = CrossPromotionPanel()) panel->transform().setLocalPosition({0, -CanvasHeight(), 0});
-    if (UIManager::Exist()) UIManager::Instance()->ActiveController(CROSS_PROMOTION_SCREEN_NAME);
-    // The panel's list and this button's picture are fetched by the
-    // cross-promotion screen once its network side exists.
+    if (!UIManager::Exist()) return;
+    UIManager* ui = UIManager::Instance();
+    ui->ActiveController(CROSS_PROMOTION_SCREEN_NAME);
+    if (auto* promotion = ui->Controller<CrossPromotion>(CROSS_PROMOTION_SCREEN_NAME)) {
+        promotion->LoadData();
+        promotion->LoadIcon(_crossPromotionButtonImage.get());
+    }
 }
 
 void StartScreen::HideCrossPromotionButton() {

@@ -16,7 +16,8 @@ constexpr float kFrame = 1.0f / 60;
 
 class StartScreenTest : public ::testing::Test {
 protected:
-    explicit StartScreenTest(bool online = false) : screens({.online = online}) {}
+    // A service is named but never asked: the screens world has no web client.
+    explicit StartScreenTest(bool online = false) : screens({.online = online, .promotionBase = "http://127.0.0.1:9/"}) {}
 
     void SetUp() override {
         ASSERT_TRUE(screens.loaded()) << screens.error();
@@ -178,6 +179,41 @@ TEST_F(StartScreenTest, DestroyingTheScreenWhileItSlidesAwayStopsTheBackdropAndT
     Run(3.0f);
     EXPECT_FLOAT_EQ(LocalY("Backdrop"), backdrop) << "the backdrop's slide belonged to the screen";
     EXPECT_EQ(FlowState(), "startscreen") << "the hand-over to the map never came";
+}
+
+// The reachability check answers some frames after the start screen is up.
+TEST_F(StartScreenTest, CrossPromotionButtonComesAsSoonAsTheCheckAnswers) {
+    Run(0.5f);
+    EXPECT_FALSE(screens.ui("StartScreen/CrossPromotionButton").activeSelf());
+    screens.device().reachable = true;
+    screens.scenario().runFrames(1);
+    EXPECT_TRUE(screens.ui("StartScreen/CrossPromotionButton").activeSelf()) << "in the frame the check answered";
+    EXPECT_TRUE(UIManager::Instance()->IsActive("CrossPromotionScreen"));
+    EXPECT_FLOAT_EQ(LocalY("CrossPromotionScreen"), -1080);
+}
+
+TEST(StartScreenWithoutService, OnlineButNoServiceAddressOffersNoCrossPromotion) {
+    test::ScreensWorld screens({.online = true});
+    ASSERT_TRUE(screens.loaded());
+    screens.scenario().runFrames(1);
+    screens.scenario().runSeconds(0.5f);
+    EXPECT_FALSE(screens.ui("StartScreen/CrossPromotionButton").activeSelf());
+    EXPECT_FALSE(UIManager::Instance()->IsActive("CrossPromotionScreen"));
+}
+
+TEST_F(OnlineStartScreenTest, TheBackKeyAlwaysLeavesThePanel) {
+    screens.tapOn("StartScreen/CrossPromotionButton");
+    Run(3.5f);
+    ASSERT_EQ(FlowState(), "crosspromotionscreen");
+    EXPECT_TRUE(UIManager::Instance()->IsActive("CrossPromotionScreen")) << "the panel is shown, not a dead end";
+    // The device back key taps the panel's back button, which wants two taps.
+    screens.scenario().pressBack();
+    screens.scenario().runFrames(5);
+    screens.scenario().pressBack();
+    Run(4);
+    EXPECT_EQ(FlowState(), "startscreen");
+    EXPECT_TRUE(UIManager::Instance()->IsActive("StartScreen"));
+    EXPECT_FALSE(screens.device().quitRequested());
 }
 
 }  // namespace
