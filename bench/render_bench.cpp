@@ -31,6 +31,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/app/game_types.h"
+#include "game/app/shell/localization.h"
 #include "game/app/shell/translation_records.h"
 
 extern char** environ;
@@ -83,7 +84,7 @@ struct QuadScreen {
         setup.artFolder = buildFolder() / "content" / "art";
         eng::installEngineSystems(world, setup);
         world.addSystem<eng::FixedDeviceServices>().language = "English";
-        rv::LoadTranslationFolder(setup.contentFolder / "localization");
+        rv::LoadTranslationFolder(setup.contentFolder / "localization", rv::Localization::Of(world));
         const eng::SceneTypes types = rv::MakeSceneTypes();
         const eng::SceneLoader loader(types, world.system<eng::AssetSystem>()->library(), setup.contentFolder);
         if (!loader.load(world, "scenes/main.json")) return false;

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/app/device_services.h"
 #include "engine/app/engine_setup.h"
 #include "engine/app/headless_app.h"
 #include "engine/app/headless_run.h"
@@ -22,9 +24,12 @@
 #include "game/app/game_types.h"
 #include "game/app/level_launch.h"
 #include "game/app/shell/language.h"
+#include "game/app/shell/localization.h"
 #include "game/app/shell/translation_records.h"
 #include "game/data/cultural_relic_center.h"
 #include "game/framework/loaded_world.h"
+#include "game/services/service_settings.h"
+#include "game/services/services_scene_types.h"
 
 namespace {
 
@@ -55,6 +60,13 @@ bool requestLevel(eng::World& world, const eng::LaunchOptions& options) {
     return true;
 }
 
+// Each launch draws a new series (the gate asks other questions); --seed repeats one.
+void seedRandom(eng::World& world, const eng::LaunchOptions& options) {
+    const std::uint64_t seed = options.seed ? *options.seed : (std::uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
+    world.random().setSeed(seed);
+    eng::log::debug("relicvale", "random seed " + std::to_string(seed));
+}
+
 // Everything a world needs before its first frame; false when the main scene does not load.
 bool prepareWorld(eng::World& world, const eng::LaunchOptions& options, const ContentPaths& paths) {
     eng::EngineSetup setup;
@@ -65,8 +77,18 @@ bool prepareWorld(eng::World& world, const eng::LaunchOptions& options, const Co
     device.language = options.language;
     device.dataFolder = options.dataDir;
     device.offline = options.offline;
+    rv::ServiceSettings services;
+    services.promotionBaseAddress = options.promotionBase;
+    services.promotionSiteRoot = options.promotionSite;
+    // Online means the cross-promotion service answers, when one is set.
+    if (const auto endpoint = services.ServiceEndpoint(); !endpoint.host.empty()) {
+        device.probeHost = endpoint.host;
+        device.probePort = endpoint.port;
+    }
     world.addSystem<eng::DesktopDeviceServices>(device);
-    rv::LoadTranslationFolder(paths.content / "localization");
+    rv::InstallDesktopServices(world, services);
+    rv::LoadTranslationFolder(paths.content / "localization", rv::Localization::Of(world));
+    seedRandom(world, options);
     // Scene singletons are looked up in this world, already while the scene wakes up.
     rv::LoadedWorld::Set(&world);
     const eng::SceneTypes types = rv::MakeSceneTypes();
@@ -79,9 +101,19 @@ bool prepareWorld(eng::World& world, const eng::LaunchOptions& options, const Co
     return requestLevel(world, options);
 }
 
-std::optional<std::string> checkOptions(const eng::LaunchOptions& options) {
-    if (!options.language.empty() && !rv::ParseLanguage(options.language))
-        return "--language expects a language name such as English, French or ChineseSimplified, got " + options.language;
+// Also spells the language the way the game names it.
+std::optional<std::string> checkOptions(eng::LaunchOptions& options) {
+    if (!options.language.empty()) {
+        const auto language = rv::ParseLanguageIgnoringCase(options.language);
+        if (!language) return "--language expects one of " + rv::LanguageNames() + "; got " + options.language;
+        options.language = std::string(rv::ToString(*language));
+    }
+    if (const auto folder = std::filesystem::path(options.screenshot).parent_path();
+        !options.screenshot.empty() && !folder.empty() && !std::filesystem::is_directory(folder))
+        return "--screenshot: the folder " + folder.string() + " does not exist";
+    for (const std::string* address : {&options.promotionBase, &options.promotionSite})
+        if (!address->empty() && !eng::isWebLink(*address))
+            return "--promotion-base and --promotion-site expect an http or https address, got " + *address;
     if (!options.stage.empty() && options.level < 0) return "--stage needs --level";
     if (!options.stage.empty() && !rv::ParseLaunchStage(options.stage))
         return "--stage expects discovery, dig, clean or repair, got " + options.stage;
@@ -95,7 +127,8 @@ int runHeadless(const eng::LaunchOptions& options, const eng::InputScript* scrip
     if (!prepareWorld(app.world(), options, paths)) return 1;
     const int frames = options.frames > 0 ? options.frames : script ? -1 : kDefaultHeadlessFrames;
     const eng::HeadlessRunResult result = eng::runHeadless(app, script, frames);
-    eng::log::info("relicvale", "headless: ran " + std::to_string(result.frames) + " frames");
+    eng::log::info("relicvale", "headless: ran " + std::to_string(result.frames) + " frames" +
+                                    (result.stoppedBySignal ? " (stopped by a signal)" : ""));
     return 0;
 }
 
@@ -129,7 +162,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "relicvale: %s\n%s", parsed.error.c_str(), usage.c_str());
         return 2;
     }
-    const eng::LaunchOptions& options = parsed.options;
+    eng::LaunchOptions options = parsed.options;
+    if (options.verbose) eng::log::setMinimumLevel(eng::LogLevel::Debug);
     if (options.help) {
         std::fputs(usage.c_str(), stdout);
         return 0;

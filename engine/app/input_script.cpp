@@ -1,5 +1,6 @@
 #include "engine/app/input_script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -31,6 +32,17 @@ bool parseCoord(std::string text, ScriptCoord& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out.value);
     return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out.value);
+}
+
+bool printable(std::string_view word) {
+    constexpr std::size_t kLongestEcho = 40;
+    return word.size() <= kLongestEcho &&
+           std::all_of(word.begin(), word.end(), [](unsigned char c) { return c >= 0x20 && c < 0x7f; });
+}
+
+// Bytes no text file holds (control characters other than tab and line ends).
+bool binary(std::string_view line) {
+    return std::any_of(line.begin(), line.end(), [](unsigned char c) { return c < 0x20 && c != '\t' && c != '\r'; });
 }
 
 // Turns one line into steps; returns an error text or "".
@@ -83,8 +95,10 @@ std::string parseLine(const std::vector<std::string>& w, int line, std::vector<S
     } else if (cmd == "quit") {
         if (!need(0)) return "quit takes no arguments";
         out.push_back(step(K::Quit));
-    } else {
+    } else if (printable(cmd)) {
         return "unknown command '" + cmd + "'";
+    } else {
+        return "unknown command";  // not text: echoing it would scramble the terminal
     }
     return "";
 }
@@ -97,6 +111,11 @@ InputScript parseInputScript(std::string_view text) {
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
         ++lineNumber;
+        if (binary(line)) {
+            script.steps.clear();
+            script.error = "line " + std::to_string(lineNumber) + ": not text (is this a script?)";
+            return script;
+        }
         line = line.substr(0, line.find('#'));
         const auto words = splitWords(line);
         if (words.empty()) continue;
@@ -110,6 +129,11 @@ InputScript parseInputScript(std::string_view text) {
 }
 
 InputScript loadInputScript(const std::filesystem::path& file) {
+    if (std::error_code ec; std::filesystem::is_directory(file, ec)) {
+        InputScript script;
+        script.error = "cannot read " + file.string() + ": it is a folder, not a script file";
+        return script;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         InputScript script;
@@ -118,6 +142,11 @@ InputScript loadInputScript(const std::filesystem::path& file) {
     }
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        InputScript script;
+        script.error = "cannot read " + file.string();
+        return script;
+    }
     InputScript script = parseInputScript(text.str());
     if (!script.ok()) script.error = file.string() + ": " + script.error;
     return script;

@@ -1,6 +1,7 @@
 #include "engine/io/scene_assets.h"
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -34,6 +35,20 @@ bool safeAssetName(std::string_view name) {
     return true;
 }
 
+// PNG rows run top to bottom; textures start at the bottom row. Texels are
+// four bytes in RGBA order, so each row copies as it is.
+std::shared_ptr<Texture> textureFromRgba(const stbi_uc* data, int width, int height, std::string name) {
+    const auto w = static_cast<std::size_t>(width);
+    const auto h = static_cast<std::size_t>(height);
+    std::vector<Color32> texels(w * h);
+    static_assert(sizeof(Color32) == 4);
+    for (std::size_t y = 0; y < h; ++y) std::memcpy(&texels[y * w], data + (h - 1 - y) * w * 4, w * 4);
+    // Made empty and then given the texels, so the picture is not allocated twice.
+    auto texture = std::make_shared<Texture>(0, 0, Color32{0, 0, 0, 0}, std::move(name));
+    texture->assign(width, height, std::move(texels));
+    return texture;
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> decodePngFile(const std::filesystem::path& file) {
@@ -43,17 +58,29 @@ std::shared_ptr<Texture> decodePngFile(const std::filesystem::path& file) {
         log::error("assets", file.string() + ": cannot decode picture (" + stbi_failure_reason() + ")");
         return nullptr;
     }
-    const auto w = static_cast<std::size_t>(width);
-    const auto h = static_cast<std::size_t>(height);
-    std::vector<Color32> texels(w * h);
-    // PNG rows run top to bottom; textures start at the bottom row. Texels
-    // are four bytes in RGBA order, so each row copies as it is.
-    static_assert(sizeof(Color32) == 4);
-    for (std::size_t y = 0; y < h; ++y) std::memcpy(&texels[y * w], data + (h - 1 - y) * w * 4, w * 4);
+    auto texture = textureFromRgba(data, width, height, file.stem().string());
     stbi_image_free(data);
-    // Made empty and then given the texels, so the picture is not allocated twice.
-    auto texture = std::make_shared<Texture>(0, 0, Color32{0, 0, 0, 0}, file.stem().string());
-    texture->assign(width, height, std::move(texels));
+    return texture;
+}
+
+std::shared_ptr<Texture> decodePngBytes(std::span<const unsigned char> bytes, int maxSide, std::string name,
+                                        std::string* error) {
+    auto fail = [&](std::string why) -> std::shared_ptr<Texture> {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return fail("no picture data");
+    const int length = static_cast<int>(bytes.size());
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) return fail("not a PNG picture");
+    if (width <= 0 || height <= 0 || width > maxSide || height > maxSide)
+        return fail("the picture claims " + std::to_string(width) + " x " + std::to_string(height) +
+                    " pixels, more than " + std::to_string(maxSide) + " on a side");
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
+    if (!data) return fail(std::string("cannot decode the picture (") + stbi_failure_reason() + ")");
+    auto texture = textureFromRgba(data, width, height, std::move(name));
+    stbi_image_free(data);
     return texture;
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,5 +43,11 @@ private:
 
 // Decodes a PNG file into a texture (bottom row first); none on failure.
 std::shared_ptr<Texture> decodePngFile(const std::filesystem::path& file);
+
+// Decodes PNG bytes (a download, say) into a texture named `name`. Pictures
+// wider or taller than `maxSide` are refused from their header, before any
+// pixel is decoded; none on failure, with the reason in `error`.
+std::shared_ptr<Texture> decodePngBytes(std::span<const unsigned char> bytes, int maxSide, std::string name,
+                                        std::string* error = nullptr);
 
 }  // namespace eng

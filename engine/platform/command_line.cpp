@@ -30,6 +30,10 @@ LaunchParseResult parseLaunchOptions(const std::vector<std::string>& args) {
                 result.error = a + " needs a value";
                 return false;
             }
+            if (args[i + 1].empty()) {
+                result.error = a + " needs a value, not an empty one";
+                return false;
+            }
             out = args[++i];
             return true;
         };
@@ -38,10 +42,20 @@ LaunchParseResult parseLaunchOptions(const std::vector<std::string>& args) {
         else if (a == "--offline") o.offline = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--headless") o.headless = true;
+        else if (a == "--verbose") o.verbose = true;
+        else if (a == "--seed") {
+            if (!value(v)) break;
+            std::uint64_t seed = 0;
+            const auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+            if (ec != std::errc() || ptr != v.data() + v.size()) { result.error = "--seed expects a whole number, got " + v; break; }
+            o.seed = seed;
+        }
         else if (a == "--language") { if (!value(o.language)) break; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) break; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) break; }
         else if (a == "--script") { if (!value(o.script)) break; }
+        else if (a == "--promotion-base") { if (!value(o.promotionBase)) break; }
+        else if (a == "--promotion-site") { if (!value(o.promotionSite)) break; }
         else if (a == "--window") {
             if (!value(v)) break;
             if (!parseWindowSize(v, o.windowWidth, o.windowHeight)) { result.error = "--window expects WIDTHxHEIGHT, got " + v; break; }
@@ -73,6 +87,10 @@ std::string launchUsage(const std::string& program) {
            "  --frames N           run N frames, then quit\n"
            "  --screenshot FILE    write the last frame to FILE as PNG\n"
            "  --script FILE        play back scripted touches from FILE\n"
+           "  --seed N             start the random source from N (default: from the system)\n"
+           "  --verbose            also print debug lines (such as the gate's question)\n"
+           "  --promotion-base URL the cross-promotion service (none by default)\n"
+           "  --promotion-site URL its pictures' site (default: the service's address)\n"
            "  --level N            open relic N's level directly (its Discovery stage)\n"
            "  --stage NAME         with --level: open at discovery, dig, clean or repair,\n"
            "                       the stages before it taken as done\n";

@@ -1,5 +1,6 @@
 #pragma once
 // The game's command line: how a person, a script or a test starts it.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ struct LaunchOptions {
     std::string screenshot;    // write the last frame as PNG here
     std::string script;        // scripted touches to play back
     bool headless = false;     // no window, no audio device
+    std::optional<std::uint64_t> seed;  // none: seeded from the system at start-up
+    bool verbose = false;      // debug lines in the log too
+    std::string promotionBase;  // the cross-promotion service; empty: none
+    std::string promotionSite;  // its pictures' site root; empty: the base
     int level = -1;            // >= 0: open this relic's level directly
     std::string stage;         // with level: the stage to open at (empty: the first)
 };

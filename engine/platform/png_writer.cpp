@@ -25,8 +25,7 @@ bool writePng(const std::filesystem::path& file, const FramePixels& pixels) {
         log::warning("window", "cannot encode the frame as PNG");
         return false;
     }
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    // No folders are made: a mistyped path is reported, not silently created.
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     if (!out) {

@@ -57,6 +57,20 @@ float verticalOf(TextAlignment a) {
 
 float horizontalOf(LineAlign a) { return a == LineAlign::Left ? 0 : a == LineAlign::Right ? 1 : 0.5f; }
 
+// A text quad that stands upright at its texture's own size is moved onto
+// whole pixels, so each glyph row and column lands on exactly one screen row
+// and column (at half-pixel offsets sampling would double some and drop
+// others). Rotated or scaled text keeps its place and is sampled smoothly.
+std::array<Vec2, 4> snappedToPixels(const std::array<Vec2, 4>& q, int width, int height) {
+    constexpr float kTolerance = 0.01f;
+    const Vec2 side = q[3] - q[0], up = q[1] - q[0];  // target y runs downwards
+    const bool upright = std::abs(side.y) < kTolerance && std::abs(up.x) < kTolerance;
+    if (!upright || std::abs(side.x - float(width)) > kTolerance || std::abs(-up.y - float(height)) > kTolerance) return q;
+    const float left = std::round(q[1].x), top = std::round(q[1].y);
+    const float right = left + float(width), bottom = top + float(height);
+    return {{{left, bottom}, {left, top}, {right, top}, {right, bottom}}};
+}
+
 Color tintOf(const Image& image) {
     const Color c = image.drawColor();
     const Material* m = image.renderMaterial();
@@ -126,7 +140,7 @@ void SceneRenderer::drawImage(Image& image, const Camera* camera) {
         if (auto composite = compositor_.composite(image.id().value(), *m, picture)) picture = std::move(composite);
     SDL_Texture* gpu = textures_.get(picture);
     if (!gpu) return;  // an empty or unusable picture shows nothing, not a plain box
-    addQuad(gpu, corners, uvOf(image.sprite->uvRect()), tint);
+    addQuad(gpu, corners, uvOf(image.drawUvRect()), tint);
 }
 
 void SceneRenderer::drawText(Text& text, const Camera* camera) {
@@ -145,7 +159,8 @@ void SceneRenderer::drawText(Text& text, const Camera* camera) {
     if (!rendered) return;
     const Vec2 size{float(rendered->width) / pxPerUnit, float(rendered->height) / pxPerUnit};
     const Vec2 min{r.min.x + (r.size.x - size.x) * horizontalOf(align), r.min.y + (r.size.y - size.y) * verticalOf(text.alignment)};
-    addQuad(rendered->texture, localQuadToTarget(text.transform(), camera, min, min + size), kTextUv, tint);
+    const Quad placed = localQuadToTarget(text.transform(), camera, min, min + size);
+    addQuad(rendered->texture, snappedToPixels(placed, rendered->width, rendered->height), kTextUv, tint);
 }
 
 void SceneRenderer::drawParticles(ParticleSystem& system, const Camera* camera) {

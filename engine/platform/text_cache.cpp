@@ -64,6 +64,8 @@ const RenderedText* TextCache::get(const std::string& text, int pixelSize, int w
     SDL_FreeSurface(surface);
     if (!entry.rendered.texture) return nullptr;
     SDL_SetTextureBlendMode(entry.rendered.texture, SDL_BLENDMODE_BLEND);
+    // Drawn 1:1 on whole pixels when upright; smooth while a label is rotated or scaled.
+    SDL_SetTextureScaleMode(entry.rendered.texture, SDL_ScaleModeLinear);
     ++renders_;
     return &texts_.emplace(std::move(key), entry).first->second.rendered;
 }

@@ -34,6 +34,15 @@ SDL_Renderer* makeRenderer(SDL_Window* window, bool vsync) {
     return SDL_CreateRenderer(window, driverIndex("software"), SDL_RENDERER_SOFTWARE);
 }
 
+// Without a display SDL quietly falls back to a driver whose windows nobody
+// sees; a game would then run on unseen. Only a caller who asks for such a
+// driver (SDL_VIDEODRIVER, as tests and screenshot runs do) gets one.
+bool invisibleWithoutAsking() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    return invisible && !SDL_getenv("SDL_VIDEODRIVER");
+}
+
 }  // namespace
 
 std::uint32_t FramePixels::at(int x, int y) const {
@@ -45,6 +54,11 @@ std::uint32_t FramePixels::at(int x, int y) const {
 std::unique_ptr<Window> Window::open(const WindowConfig& config) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log::error("window", std::string("no video: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (invisibleWithoutAsking()) {
+        log::error("window", "there is no display to show a window on (none found through DISPLAY or WAYLAND_DISPLAY)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());

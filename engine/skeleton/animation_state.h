@@ -18,12 +18,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/callback.h"
 #include "engine/skeleton/skeleton.h"
 
 namespace eng {
 
 class TrackEntry;
-using CompleteListener = std::function<void(const TrackEntry&)>;
+// A listener bound to its owner (eng::bind) is skipped once the owner is gone.
+using CompleteListener = Callback<const TrackEntry&>;
 
 class TrackEntry {
 public:

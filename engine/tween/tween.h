@@ -37,6 +37,10 @@ public:
     bool relative = false;
     UpdatePhase phase = UpdatePhase::Frame;
     TweenCallbacks callbacks;
+    // The component this tween belongs to: once it is destroyed the tween
+    // (with its whole tree) is killed quietly. Set by setOwner, or by the
+    // first callback bound to an owner.
+    CallbackOwner owner;
 
     // Bookkeeping owned by the pool.
     std::uint32_t slot = 0;
@@ -45,6 +49,11 @@ public:
     bool killed = false;
 
     bool isSequence() const { return isSequence_; }
+    // The tree's owner is set and has been destroyed.
+    bool ownerGone() const { return root().owner.gone(); }
+    void adoptOwner(const CallbackOwner& candidate) {
+        if (candidate.bound() && !owner.bound()) owner = candidate;
+    }
     Tween& root();
     const Tween& root() const;
     bool isPlaying() const;

@@ -67,6 +67,15 @@ TweenHandle& TweenHandle::setLoops(int loops, LoopType type) {
     return *this;
 }
 
+TweenHandle& TweenHandle::setOwner(const Component& owner) {
+    control([&](Tween& t) {
+        // A nested tween follows its sequence, which takes the owner if it has none.
+        if (t.parent) t.root().adoptOwner(CallbackOwner(owner));
+        else t.owner = CallbackOwner(owner);
+    });
+    return *this;
+}
+
 TweenHandle& TweenHandle::setUpdatePhase(UpdatePhase phase) {
     control([&](Tween& t) {
         t.phase = phase;
@@ -84,7 +93,10 @@ TweenHandle& TweenHandle::setUpdatePhase(UpdatePhase phase) {
 
 #define RV_TWEEN_CALLBACK(Name)                                                  \
     TweenHandle& TweenHandle::Name(TweenCallback callback) {                     \
-        control([&](Tween& t) { t.callbacks.Name = std::move(callback); });     \
+        control([&](Tween& t) {                                                  \
+            t.root().adoptOwner(callback.owner());                               \
+            t.callbacks.Name = std::move(callback);                              \
+        });                                                                      \
         return *this;                                                            \
     }
 
@@ -161,12 +173,22 @@ TweenHandle& TweenHandle::prependInterval(float seconds) {
 }
 
 TweenHandle& TweenHandle::appendCallback(TweenCallback callback) {
-    control([&](Tween& t) { editSequence(t, [&](Sequence& s) { s.appendCallback(std::move(callback)); }); });
+    control([&](Tween& t) {
+        editSequence(t, [&](Sequence& s) {
+            s.root().adoptOwner(callback.owner());
+            s.appendCallback(std::move(callback));
+        });
+    });
     return *this;
 }
 
 TweenHandle& TweenHandle::insertCallback(float atTime, TweenCallback callback) {
-    control([&](Tween& t) { editSequence(t, [&](Sequence& s) { s.insertCallback(atTime, std::move(callback)); }); });
+    control([&](Tween& t) {
+        editSequence(t, [&](Sequence& s) {
+            s.root().adoptOwner(callback.owner());
+            s.insertCallback(atTime, std::move(callback));
+        });
+    });
     return *this;
 }
 

@@ -11,6 +11,7 @@
 
 namespace eng {
 
+class Component;
 class Tween;
 class TweenPool;
 
@@ -31,6 +32,10 @@ public:
     TweenHandle& setRelative(bool relative = true);
     TweenHandle& setAutoKill(bool autoKill);
     TweenHandle& setUpdatePhase(UpdatePhase phase);
+    // Makes the tween belong to `owner`: it is killed, quietly, once that
+    // component is destroyed (its handles read none from then on). The first
+    // callback bound to an owner (eng::bind) sets this too.
+    TweenHandle& setOwner(const Component& owner);
 
     TweenHandle& onStart(TweenCallback callback);
     TweenHandle& onPlay(TweenCallback callback);

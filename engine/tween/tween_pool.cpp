@@ -31,6 +31,9 @@ Tween* TweenPool::resolve(std::uint32_t slot, std::uint32_t generation) const {
     if (slot >= slots_.size()) return nullptr;
     const Slot& s = slots_[slot];
     if (s.generation != generation || !s.tween) return nullptr;
+    // A tween whose owner is gone reads as killed at once; the next update
+    // releases it.
+    if (s.tween->ownerGone()) return nullptr;
     return s.tween.get();
 }
 
@@ -40,6 +43,7 @@ TweenHandle TweenPool::handleOf(const Tween& tween) {
 
 void TweenPool::nest(Tween& child, Tween& parent) {
     child.parent = &parent;
+    parent.root().adoptOwner(child.owner);
     rootsDirty_ = true;
 }
 
@@ -73,7 +77,12 @@ void TweenPool::update(UpdatePhase phase, float dt) {
     const std::size_t count = roots_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Tween* tween = roots_[i];
-        if (tween->killed || tween->parent || tween->phase != phase || tween->birthFrame == frame_) continue;
+        if (tween->killed || tween->parent) continue;
+        if (tween->owner.gone()) {
+            kill(*tween, false);  // its owner is destroyed: nothing of it may run
+            continue;
+        }
+        if (tween->phase != phase || tween->birthFrame == frame_) continue;
         tween->advance(dt);
     }
     updating_ = false;
@@ -108,7 +117,8 @@ void TweenPool::settle() {
 
 std::size_t TweenPool::liveRootCount() const {
     return static_cast<std::size_t>(
-        std::count_if(roots_.begin(), roots_.end(), [](const Tween* t) { return !t->killed && !t->parent; }));
+        std::count_if(roots_.begin(), roots_.end(),
+                      [](const Tween* t) { return !t->killed && !t->parent && !t->owner.gone(); }));
 }
 
 float TweenPool::random01() {

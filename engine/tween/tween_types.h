@@ -2,6 +2,7 @@
 // Plain settings and value types shared by every tween.
 #include <functional>
 
+#include "engine/core/callback.h"
 #include "engine/core/color.h"
 #include "engine/math/vec.h"
 
@@ -34,7 +35,9 @@ struct TweenAccess {
     std::function<bool()> alive;
 };
 
-using TweenCallback = std::function<void()>;
+// A tween's callbacks; one bound to an owner component (eng::bind) is skipped
+// once that component is gone, and makes the tween that component's.
+using TweenCallback = Callback<>;
 
 // Shake settings; the strength is given to the shake call itself.
 struct ShakeSettings {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/callback.h"
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -23,7 +24,8 @@ public:
     static constexpr std::string_view typeName = "Button";
     static void describe(FieldList& f);
 
-    using ClickAction = std::function<void()>;
+    // An action bound to its owner (eng::bind) is skipped once the owner is gone.
+    using ClickAction = Callback<>;
     using ActionId = int;
 
     bool interactable = true;

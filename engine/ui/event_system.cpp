@@ -8,6 +8,22 @@
 #include "engine/ui/pointer_raycaster.h"
 
 namespace eng {
+
+// Marks the stretch in which handlers run with references into pointers_.
+class EventSystem::Dispatching {
+public:
+    explicit Dispatching(EventSystem& system) : system_(system), outer_(system.dispatching_) {
+        system_.dispatching_ = true;
+    }
+    ~Dispatching() { system_.dispatching_ = outer_; }
+    Dispatching(const Dispatching&) = delete;
+    Dispatching& operator=(const Dispatching&) = delete;
+
+private:
+    EventSystem& system_;
+    bool outer_;
+};
+
 namespace {
 
 template <class Handler>
@@ -55,8 +71,13 @@ std::vector<Ref<SceneObject>> chainOf(SceneObject* leaf) {
 }  // namespace
 
 void EventSystem::setEnabled(bool enabled) {
-    if (enabled_ && !enabled) cancelAll();
+    const bool disabling = enabled_ && !enabled;
     enabled_ = enabled;
+    if (!disabling) return;
+    // Handlers run while the dispatch loop holds references into pointers_:
+    // the release waits until the loop is done with them.
+    if (dispatching_) cancelPending_ = true;
+    else cancelAll();
 }
 
 const PointerEvent* EventSystem::pointer(int fingerId) const {
@@ -83,11 +104,20 @@ void EventSystem::onPointerDispatch() {
     for (Pointer& p : pointers_) p.seen = false;
     // Copy: handlers may run frames of their own in tests, or touch input.
     const std::vector<Touch> touches(world().input().touches().begin(), world().input().touches().end());
-    for (const Touch& touch : touches) process(pointerFor(touch.fingerId), touch);
-
-    // A finger that vanished without an end (a source that lost it) is cancelled.
-    for (Pointer& p : pointers_)
-        if (!p.seen && !p.ended) release(p, nullptr, true);
+    {
+        const Dispatching scope(*this);
+        for (const Touch& touch : touches) {
+            if (!enabled_) break;  // a handler switched pointer events off
+            process(pointerFor(touch.fingerId), touch);
+        }
+        // A finger that vanished without an end (a source that lost it) is cancelled.
+        for (std::size_t i = 0; i < pointers_.size() && enabled_; ++i)
+            if (!pointers_[i].seen && !pointers_[i].ended) release(pointers_[i], nullptr, true);
+    }
+    if (cancelPending_ || !enabled_) {
+        cancelAll();
+        return;
+    }
     std::erase_if(pointers_, [](const Pointer& p) { return !p.seen || p.ended; });
 }
 
@@ -101,6 +131,7 @@ void EventSystem::process(Pointer& pointer, const Touch& touch) {
 
     dropLostTargets(pointer);
     updateHover(pointer, hit);
+    if (!enabled_) return;
     switch (touch.phase) {
     case TouchPhase::Began:
         press(pointer, hit);
@@ -176,7 +207,7 @@ void EventSystem::updateDrag(Pointer& pointer) {
         const PointerEvent copy = e;
         deliver<BeginDragHandler>(e.dragTarget, [&](BeginDragHandler& h) { h.onBeginDrag(copy); });
     }
-    if (e.dragging && e.dragTarget && e.delta.sqrLength() > 0) {
+    if (e.dragging && e.dragTarget && e.delta.sqrLength() > 0 && enabled_) {
         const PointerEvent copy = e;
         deliver<DragHandler>(e.dragTarget, [&](DragHandler& h) { h.onDrag(copy); });
     }
@@ -190,7 +221,8 @@ void EventSystem::release(Pointer& pointer, SceneObject* hit, bool cancelled) {
     if (e.pressTarget) {
         deliver<PointerUpHandler>(e.pressTarget, [&](PointerUpHandler& h) { h.onPointerUp(copy); });
         const SceneObject* clickUnder = nearestHandler<PointerClickHandler>(hit);
-        if (copy.eligibleForClick && clickUnder && clickUnder == e.pressTarget.get())
+        // An up handler that switched pointer events off takes the click away.
+        if (copy.eligibleForClick && enabled_ && clickUnder && clickUnder == e.pressTarget.get())
             deliver<PointerClickHandler>(e.pressTarget, [&](PointerClickHandler& h) { h.onPointerClick(copy); });
     }
     if (e.dragging && e.dragTarget)
@@ -204,8 +236,14 @@ void EventSystem::release(Pointer& pointer, SceneObject* hit, bool cancelled) {
 }
 
 void EventSystem::cancelAll() {
-    for (Pointer& p : pointers_) release(p, nullptr, true);
+    cancelPending_ = false;
+    if (dispatching_) return;  // a release handler disabled again: already under way
+    {
+        const Dispatching scope(*this);
+        for (std::size_t i = 0; i < pointers_.size(); ++i) release(pointers_[i], nullptr, true);
+    }
     pointers_.clear();
+    cancelPending_ = false;
 }
 
 }  // namespace eng

@@ -45,7 +45,9 @@ public:
     void setDragThreshold(float pixels) { dragThreshold_ = pixels; }
 
     // While false, touches are ignored and fingers on the screen are released
-    // as cancelled (no clicks).
+    // as cancelled (no clicks). A handler may disable the system during
+    // dispatch: nothing more is delivered from then on, and the fingers are
+    // released when the dispatch loop has let go of them.
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
 
@@ -56,6 +58,7 @@ public:
     void onPointerDispatch() override;
 
 private:
+    class Dispatching;
     struct Pointer {
         PointerEvent event;
         std::vector<Ref<SceneObject>> hovered;  // leaf first
@@ -73,6 +76,8 @@ private:
     void cancelAll();
 
     std::vector<Pointer> pointers_;
+    bool dispatching_ = false;    // handlers are running; pointers_ must not change
+    bool cancelPending_ = false;  // disabled during dispatch; release when it ends
     float dragThreshold_ = kDefaultDragThreshold;
     bool enabled_ = true;
 };

@@ -9,6 +9,7 @@ void Image::describe(FieldList& f) {
     Graphic::describe(f);
     f.add("sprite", &Image::sprite);
     f.add("preserveAspect", &Image::preserveAspect);
+    f.add("coverAspect", &Image::coverAspect);
     f.add("material", &Image::sharedMaterial);
 }
 
@@ -44,6 +45,19 @@ Rect Image::drawRect() const {
     const float scale = std::min(r.size.x / picture.x, r.size.y / picture.y);
     const Vec2 size = picture * scale;
     return {r.min + (r.size - size) * 0.5f, size};
+}
+
+Rect Image::drawUvRect() const {
+    if (!sprite) return {{0, 0}, {1, 1}};
+    const Rect uv = sprite->uvRect();
+    const Rect r = transform().rect();
+    const Vec2 picture = sprite->pixelRect().size;
+    if (!coverAspect || picture.x <= 0 || picture.y <= 0 || r.size.x <= 0 || r.size.y <= 0) return uv;
+    // The share of the picture seen along each axis; the longer side is trimmed.
+    const float rectAspect = r.size.x / r.size.y, pictureAspect = picture.x / picture.y;
+    const Vec2 kept = rectAspect > pictureAspect ? Vec2{1, pictureAspect / rectAspect} : Vec2{rectAspect / pictureAspect, 1};
+    const Vec2 size{uv.size.x * kept.x, uv.size.y * kept.y};
+    return {uv.min + (uv.size - size) * 0.5f, size};
 }
 
 }  // namespace eng

@@ -22,6 +22,10 @@ public:
     std::shared_ptr<Sprite> sprite;
     // Fit the sprite inside the rectangle without distorting it.
     bool preserveAspect = false;
+    // Fill the whole rectangle without distorting the sprite: the part of the
+    // picture that does not fit is cut off evenly (backdrops behind a
+    // design area on windows of any shape).
+    bool coverAspect = false;
     // The shared (authored) material; none draws with the default one.
     std::shared_ptr<Material> sharedMaterial;
 
@@ -36,6 +40,8 @@ public:
     void setNativeSize();
     // The area the sprite covers inside the rectangle, in local units.
     Rect drawRect() const;
+    // The part of the sprite's texture drawn there (normalised texture coordinates).
+    Rect drawUvRect() const;
 
 private:
     std::shared_ptr<Material> ownMaterial_;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/callback.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
@@ -18,7 +19,7 @@ public:
     static constexpr std::string_view typeName = "Slider";
     static void describe(FieldList& f);
 
-    using ValueAction = std::function<void(float)>;
+    using ValueAction = Callback<float>;  // skipped once a bound owner is gone
 
     bool interactable = true;
     Ref<SceneObject> fillRect;

@@ -17,6 +17,7 @@
 #include "game/framework/loaded_world.h"
 #include "game/restoration/game_mode.h"
 #include "game/restoration/transition_scene.h"
+#include "game/services/sdk_manager.h"
 
 namespace rv {
 
@@ -64,7 +65,7 @@ GameFlow::GameFlow() {
 GameFlow::~GameFlow() = default;
 
 void GameFlow::OnEnterGame() {
-    _user = FirstUser();
+    _userIndex = FirstUser();
     if (UIManager* ui = UIManager::Instance()) ui->SetOnBackCallback(Function<>(this, &GameFlow::OnBack));
     eng::World* world = LoadedWorld::Get();
     if (world != nullptr && world->system<LevelLaunch>() != nullptr) {
@@ -86,12 +87,26 @@ void GameFlow::LaunchRequestedLevel() {
     EnterLevel(*relic, launch.stage);
 }
 
-User* GameFlow::FirstUser() const {
+namespace {
+
+UserSerializedData* SavedUsers() {
     GameDataManager* data = GameDataManager::Instance();
-    auto* users = data ? data->Data<UserSerializedData>() : nullptr;
-    if (users == nullptr) return nullptr;
-    if (users->GetUserCount() <= 0) return &users->AddUser();
-    return users->GetUser(0);
+    return data ? data->Data<UserSerializedData>() : nullptr;
+}
+
+}  // namespace
+
+int GameFlow::FirstUser() const {
+    UserSerializedData* users = SavedUsers();
+    if (users == nullptr) return -1;
+    if (users->GetUserCount() <= 0) users->AddUser();
+    return 0;
+}
+
+User* GameFlow::CurrentUser() const {
+    if (_userIndex < 0) return nullptr;
+    UserSerializedData* users = SavedUsers();
+    return users ? users->GetUser(_userIndex) : nullptr;
 }
 
 StartScreen* GameFlow::FindStartScreen() const {
@@ -116,8 +131,8 @@ void GameFlow::State_StartScreenBegin() {
         start->SetStartCallback(Function<>(this, &GameFlow::OnStartGame));
         start->ReadyEnterGame();
     }
-    _user = FirstUser();
-    // The road map (its lock state, buttons and car taken from _user) joins
+    _userIndex = FirstUser();
+    // The road map (its lock state, buttons and car taken from CurrentUser()) joins
     // here once it exists.
 }
 
@@ -127,9 +142,14 @@ void GameFlow::State_StartScreenUpdate() {
     // The release that brought the player back here (from the settings, say)
     // is not a second request to leave.
     if (world->time().frameCount() == _startScreenFrame) return;
-    // The store's exit confirmation asks first once its bridge exists; until
-    // then the device back key on the start screen quits at once.
-    QuitApplication(*world);
+    // The store's bridge may ask first; without one the game quits at once.
+    if (SDKManager::Exist()) SDKManager::Instance()->CheckExit(Function<ECheckExitResult>(this, &GameFlow::ExitState));
+    else QuitApplication(*world);
+}
+
+void GameFlow::ExitState(ECheckExitResult result) {
+    if (result != ECheckExitResult::EXIT) return;
+    if (eng::World* world = LoadedWorld::Get()) QuitApplication(*world);
 }
 
 void GameFlow::State_StartScreenEnd() {
@@ -168,7 +188,7 @@ void GameFlow::State_LevelScreenBegin() {
         sound->Play(ESoundType::SFX_BGM_Map);
     if (UIManager* ui = UIManager::Instance()) ui->ActiveController(LEVEL_SCREEN_NAME);
     // The map's callbacks (level and museum selection), its data refresh from
-    // _user when not coming from the start screen, and its button slide-in
+    // CurrentUser() when not coming from the start screen, and its button slide-in
     // join here with the road map.
 }
 
@@ -234,7 +254,7 @@ void GameFlow::State_GameBegin() {
         SwitchState(levelscreen);
         return;
     }
-    _gamemode->Init(_user, _culturalRelic.get());
+    _gamemode->Init(CurrentUser(), _culturalRelic.get());
     _gamemode->SetOnBackCallback(Function<>(this, &GameFlow::OnGameBack));
     _gamemode->SetOnCulturalRelicRepairedCallback(Function<CulturalRelic*>(this, &GameFlow::OnCulturalRelicRepaired));
     if (auto* restoration = dynamic_cast<BronzeAndCeramicGameMode*>(_gamemode.get()))
@@ -257,7 +277,7 @@ void GameFlow::OnCulturalRelicRepaired(CulturalRelic* relic) {
     RetireGameMode();
     _mode = EGameMode::Museum;
     _culturalRelic = relic;
-    if (_user != nullptr && relic != nullptr) _user->CulturalRelicUnlocked(relic->GetID());
+    if (User* user = CurrentUser(); user != nullptr && relic != nullptr) user->CulturalRelicUnlocked(relic->GetID());
     // The road-map car's position is stored with the relic once the map exists.
     if (GameDataManager* data = GameDataManager::Instance()) data->Save();
     SwitchState(museumscreen);
@@ -268,7 +288,7 @@ void GameFlow::State_MuseumScreenBegin() {
         sound->SetVolume(ESoundType::SFX_BGM_Game, kMuseumMusicVolume);
         if (!sound->IsPlaying(ESoundType::SFX_BGM_Game)) sound->Play(ESoundType::SFX_BGM_Game);
     }
-    // The museum mode is created and initialised with _user and
+    // The museum mode is created and initialised with CurrentUser() and
     // _culturalRelic here once it exists; the room's back-to-map button then
     // reaches OnGameBack and the back key OnMuseumBack.
 }

@@ -9,6 +9,7 @@
 #include "engine/core/ref.h"
 #include "game/data/e_game_mode.h"
 #include "game/framework/state_machine.h"
+#include "game/services/e_sdk.h"
 
 namespace rv {
 
@@ -53,9 +54,10 @@ public:
     bool EnterLevel(CulturalRelic& relic, ELaunchStage stage);
     GameMode* RunningGameMode() const { return _gamemode.get(); }
 
-    // The player record in use; none before the flow is entered (or when the
-    // save manager has no content).
-    User* CurrentUser() const { return _user; }
+    // The player record in use, looked up in the save content on every call
+    // (a load replaces the content); none before the flow is entered, when
+    // the save manager has no content, or when a load left no such record.
+    User* CurrentUser() const;
 
 private:
     void State_StartScreenBegin();
@@ -90,9 +92,11 @@ private:
     void OnMuseumBack();
     void OnAnswerCorrectly();
     void BackToStartScreen();
+    void ExitState(ECheckExitResult result);
 
-    // Player record 0 of the save, added first when the save holds none.
-    User* FirstUser() const;
+    // The index of player record 0 of the save, added first when the save
+    // holds none; -1 without save content.
+    int FirstUser() const;
     StartScreen* FindStartScreen() const;
 
     EGameMode _mode = EGameMode::Unknown;
@@ -101,9 +105,9 @@ private:
     // The level whose transition is covering the screen, and where it starts.
     eng::Ref<CulturalRelic> _pendingRelic;
     int _pendingStage = 0;
-    // Points into the save manager's content; fetched again on every entry
-    // to the start screen, since a load replaces the content.
-    User* _user = nullptr;
+    // Which record of the save content is the player's. An index, not a
+    // pointer: it survives a load, which replaces the content.
+    int _userIndex = -1;
     eng::Ref<CulturalRelic> _culturalRelic;
     // The frame in which the start screen was entered last.
     std::int64_t _startScreenFrame = -1;

@@ -24,6 +24,7 @@
 #include "game/effects/particle_scene_types.h"
 #include "game/effects/sound_scene_types.h"
 #include "game/museum/bexo.h"
+#include "game/services/services_scene_types.h"
 #include "game/restoration/restoration_scene_types.h"
 
 namespace rv {
@@ -35,6 +36,7 @@ void AddGameSceneTypes(eng::SceneTypes& types) {
     AddSoundSceneTypes(types);
     types.add<GameDataManager>().add<UserData>().add<CulturalRelicCenter>().add<CulturalRelic>();
     types.add<Bexo>();
+    AddServicesSceneTypes(types);
     types.add<CulturalRelicDescription>();
     AddRestorationSceneTypes(types);
     types.add<MainGameStateMachine>()

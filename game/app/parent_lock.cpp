@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/callback.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
@@ -49,7 +50,7 @@ void ParentLock::Init() {
     // Our tween library needs no set-up: finished tweens are never reused and
     // a tween whose target has gone ends quietly.
     if (eng::Button* exit = _exitButton.get(); exit && !_exitWired) {
-        exit->addClickAction([this] { OnClickExit(); });
+        exit->addClickAction(eng::bind(*this, &ParentLock::OnClickExit));
         _exitWired = true;
     }
     for (ParentPageButton* button : object().componentsInChildren<ParentPageButton>(false)) {
@@ -136,9 +137,9 @@ void ParentLock::GenerateQuestion() {
     const Question q = Generate(world());
     _arithmetic = q.arithmetic;
     _result = q.result;
-    // The question is on screen anyway; in the log, scripted runs can answer it.
+    // Debug only (--verbose): scripted runs can answer it, a child reading along cannot.
     const char* sign = q.arithmetic == EArithmetic::Addition ? " + " : " - ";
-    eng::log::info("gate", "question: " + std::to_string(q.a) + sign + std::to_string(q.b) + " = " +
+    eng::log::debug("gate", "question: " + std::to_string(q.a) + sign + std::to_string(q.b) + " = " +
                                std::to_string(q.result));
     if (ParentPageScreen* screen = _questionScreen.get()) {
         const std::array<std::shared_ptr<eng::Sprite>, 3> pictures{
@@ -182,7 +183,8 @@ void ParentLock::Shake() {
     settings.randomness = 90;
     settings.snapping = false;
     settings.fadeOut = true;
-    _tweener = tweens->shake(std::move(access), SHAKE_DURATION, {SHAKE_STRENGTH, SHAKE_STRENGTH, 0}, settings);
+    _tweener = tweens->shake(std::move(access), SHAKE_DURATION, {SHAKE_STRENGTH, SHAKE_STRENGTH, 0}, settings)
+                   .setOwner(*this);
 }
 
 }  // namespace rv

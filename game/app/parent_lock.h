@@ -11,6 +11,7 @@
 #include "engine/tween/tween_handle.h"
 #include "game/app/shell/ui_controller.h"
 #include "game/framework/function.h"
+#include "game/services/parental_gate.h"
 
 namespace eng {
 class Button;
@@ -23,7 +24,7 @@ namespace rv {
 
 class ParentPageScreen;
 
-class ParentLock : public UIController {
+class ParentLock : public UIController, public ParentalGate {
 public:
     static constexpr std::string_view typeName = "ParentLock";
     static void describe(eng::FieldList& f);
@@ -45,10 +46,10 @@ public:
     void OnUpdate() override;
 
     // An empty callback is ignored: the stored one stays.
-    void SetAnswerCorrectlyCallback(Function<> callback);
+    void SetAnswerCorrectlyCallback(Function<> callback) override;
     void SetWrongAnswerCallback(Function<> callback);
     // Opens the gate when it is closed; while it is open nothing happens.
-    void Ready();
+    void Ready() override;
     // The answer of a digit button.
     void Confirm(int number);
 

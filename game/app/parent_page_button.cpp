@@ -1,5 +1,6 @@
 #include "game/app/parent_page_button.h"
 
+#include "engine/core/callback.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
@@ -9,7 +10,7 @@ namespace rv {
 void ParentPageButton::Init() {
     if (eng::Button* old = _button.get(); old && _clickAction != 0) old->removeClickAction(_clickAction);
     _button = object().component<eng::Button>();
-    _clickAction = _button ? _button->addClickAction([this] { OnClick(); }) : 0;
+    _clickAction = _button ? _button->addClickAction(eng::bind(*this, &ParentPageButton::OnClick)) : 0;
 }
 
 void ParentPageButton::SetClickCallback(Function<int> callback) {

@@ -1,5 +1,6 @@
 #include "game/app/setting_screen.h"
 
+#include "engine/core/callback.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/app/device_access.h"
@@ -28,8 +29,9 @@ void SettingScreen::describe(eng::FieldList& f) {
 void SettingScreen::Init() {
     UIController::Init();
     if (eng::Button* privacy = _privacyPolicyButton.get())
-        privacy->addClickAction([this] { Open(PRIVACY_POLICY_PAGE); });
-    if (eng::Button* support = _supportButton.get()) support->addClickAction([this] { Open(SUPPORT_PAGE); });
+        privacy->addClickAction(eng::bind(*this, [](SettingScreen& self) { self.Open(PRIVACY_POLICY_PAGE); }));
+    if (eng::Button* support = _supportButton.get())
+        support->addClickAction(eng::bind(*this, [](SettingScreen& self) { self.Open(SUPPORT_PAGE); }));
     eng::Text* privacyText = _privacyPolicyButtonText.get();
     eng::Text* supportText = _supportButtonText.get();
     if (privacyText == nullptr || supportText == nullptr) return;

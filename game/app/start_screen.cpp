@@ -1,5 +1,6 @@
 #include "game/app/start_screen.h"
 
+#include "engine/core/callback.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
@@ -13,6 +14,8 @@
 #include "game/app/shell/game_play_statics.h"
 #include "game/app/shell/ui_manager.h"
 #include "game/effects/sound_manager.h"
+#include "game/services/cross_promotion.h"
+#include "game/services/service_settings.h"
 
 namespace rv {
 
@@ -70,14 +73,15 @@ std::string_view StartScreen::TitleImageName(ELanguage language) {
 
 void StartScreen::Init() {
     UIController::Init();
-    if (eng::Button* start = _button.get()) start->addClickAction([this] { OnClickStart(); });
-    if (eng::Button* setting = _settingButton.get()) setting->addClickAction([this] { OnClickSetting(); });
+    if (eng::Button* start = _button.get()) start->addClickAction(eng::bind(*this, &StartScreen::OnClickStart));
+    if (eng::Button* setting = _settingButton.get())
+        setting->addClickAction(eng::bind(*this, &StartScreen::OnClickSetting));
     StopAllAnimations();
     ChooseTitle();
     _isCrossPromotionMovingOut = false;
     if (eng::Button* crossPromotion = _crossPromotionButton.get()) {
         crossPromotion->object().setActive(false);
-        crossPromotion->addClickAction([this] { OnClickCrossPromotion(); });
+        crossPromotion->addClickAction(eng::bind(*this, &StartScreen::OnClickCrossPromotion));
     }
     _timer.Reset();
     _timer.SetTime(_interval);
@@ -95,8 +99,18 @@ void StartScreen::LiftBackdropOut() {
     background->setSiblingIndex(object().siblingIndex());
 }
 
+// The button comes as soon as the service can be reached while this screen
+// is up (the first check may answer after the screen was entered), and goes
+// in the same frame the connection does.
 void StartScreen::OnUpdate() {
-    if (!InternetReachable(world())) HideCrossPromotionButton();
+    const bool online = CrossPromotionOnline();
+    if (!online) HideCrossPromotionButton();
+    else if (!_wasOnline && _offersCrossPromotion) ShowCrossPromotionButton();
+    _wasOnline = online;
+}
+
+bool StartScreen::CrossPromotionOnline() const {
+    return InternetReachable(world()) && ServiceSettings::Of(world()).CrossPromotionConfigured();
 }
 
 void StartScreen::StopAllAnimations() {
@@ -141,13 +155,17 @@ void StartScreen::ReadyEnterGame() {
         SetScale(button, 0);
         _buttonTweener = eng::tweenScale(*tweens, button.ref(), {1, 1, 1}, _buttonEnterTime)
                              .setDelay(BUTTON_ENTER_DELAY)
-                             .onComplete([this] {
-                                 if (eng::TweenAnimation* idle = IdleAnimation()) idle->restart();
-                             });
+                             .onComplete(eng::bind(*this, &StartScreen::RestartIdleAnimation));
     }
     if (eng::SceneObject* background = _background.get())
         background->transform().setLocalPosition({0, -_localMoveDistance, 0});
-    if (InternetReachable(world())) ShowCrossPromotionButton();
+    _offersCrossPromotion = true;
+    _wasOnline = CrossPromotionOnline();
+    if (_wasOnline) ShowCrossPromotionButton();
+}
+
+void StartScreen::RestartIdleAnimation() {
+    if (eng::TweenAnimation* idle = IdleAnimation()) idle->restart();
 }
 
 void StartScreen::OnClickSetting() {
@@ -164,6 +182,7 @@ void StartScreen::OnClickStart() {
     start->setEnabled(false);
     const Function<> click = _clickCallback;
     click();
+    _offersCrossPromotion = false;
     HideCrossPromotionButton();
     if (eng::TweenAnimation* idle = IdleAnimation()) idle->rewind();
 
@@ -173,7 +192,7 @@ void StartScreen::OnClickStart() {
     _buttonTweener = tweens->sequence()
                          .append(eng::tweenScale(*tweens, button.ref(), {jump, jump, jump}, _buttonJumpTime))
                          .append(eng::tweenScale(*tweens, button.ref(), {0, 0, 0}, _buttonExitTime))
-                         .appendCallback([this] { SlideAway(); });
+                         .appendCallback(eng::bind(*this, &StartScreen::SlideAway));
     PlayStartJingle();
 }
 
@@ -187,13 +206,15 @@ void StartScreen::SlideAway() {
         eng::log::warning("start", "the start screen has no backdrop: it cannot slide away");
         return;
     }
-    _tweener = eng::tweenLocalAxis(*tweens, background->ref(), eng::Axis::Y, 0, _localMoveDuration);
+    _tweener = eng::tweenLocalAxis(*tweens, background->ref(), eng::Axis::Y, 0, _localMoveDuration).setOwner(*this);
     _tweenerSelf = eng::tweenLocalAxis(*tweens, object().ref(), eng::Axis::Y, _localMoveDistance, _localMoveDuration)
-                       .onComplete([this] {
-                           const Function<> started = _startCallback;
-                           started();
-                           Finish();
-                       });
+                       .onComplete(eng::bind(*this, &StartScreen::HandOverAfterSlide));
+}
+
+void StartScreen::HandOverAfterSlide() {
+    const Function<> started = _startCallback;
+    started();
+    Finish();
 }
 
 void StartScreen::Finish() {
@@ -238,9 +259,13 @@ void StartScreen::ShowCrossPromotionButton() {
     if (button == nullptr) return;
     button->object().setActive(true);
     if (eng::SceneObject* panel = CrossPromotionPanel()) panel->transform().setLocalPosition({0, -CanvasHeight(), 0});
-    if (UIManager::Exist()) UIManager::Instance()->ActiveController(CROSS_PROMOTION_SCREEN_NAME);
-    // The panel's list and this button's picture are fetched by the
-    // cross-promotion screen once its network side exists.
+    if (!UIManager::Exist()) return;
+    UIManager* ui = UIManager::Instance();
+    ui->ActiveController(CROSS_PROMOTION_SCREEN_NAME);
+    if (auto* promotion = ui->Controller<CrossPromotion>(CROSS_PROMOTION_SCREEN_NAME)) {
+        promotion->LoadData();
+        promotion->LoadIcon(_crossPromotionButtonImage.get());
+    }
 }
 
 void StartScreen::HideCrossPromotionButton() {
@@ -271,18 +296,19 @@ void StartScreen::SlidePanelIn(eng::SceneObject& panel) {
     if (tweens == nullptr) return;
     _tweenerCrossPromotion = eng::tweenLocalAxis(*tweens, panel.ref(), eng::Axis::Y, 0, _CPMoveDuration)
                                  .setEase(eng::Ease::OutCubic)
-                                 .onComplete([this] {
-                                     eng::SceneObject* back = CrossPromotionBackButton();
-                                     eng::TweenManager* manager = Tweens();
-                                     if (back == nullptr || manager == nullptr) return;
-                                     const float jump = _CPButtonJumpScale;
-                                     _tweenerCrossPromotionBackButton =
-                                         manager->sequence()
-                                             .append(eng::tweenScale(*manager, back->ref(), {jump, jump, jump},
-                                                                     _CPButtonEnterTime))
-                                             .append(eng::tweenScale(*manager, back->ref(), {1, 1, 1},
-                                                                     _CPButtonShrinkTime));
-                                 });
+                                 .onComplete(eng::bind(*this, &StartScreen::PopInBackButton));
+}
+
+void StartScreen::PopInBackButton() {
+    eng::SceneObject* back = CrossPromotionBackButton();
+    eng::TweenManager* tweens = Tweens();
+    if (back == nullptr || tweens == nullptr) return;
+    const float jump = _CPButtonJumpScale;
+    _tweenerCrossPromotionBackButton =
+        tweens->sequence()
+            .append(eng::tweenScale(*tweens, back->ref(), {jump, jump, jump}, _CPButtonEnterTime))
+            .append(eng::tweenScale(*tweens, back->ref(), {1, 1, 1}, _CPButtonShrinkTime))
+            .setOwner(*this);
 }
 
 eng::TweenHandle StartScreen::SlidePanelOut(eng::SceneObject& panel, Function<> callback) {
@@ -290,7 +316,8 @@ eng::TweenHandle StartScreen::SlidePanelOut(eng::SceneObject& panel, Function<> 
     if (tweens == nullptr) return {};
     return eng::tweenLocalAxis(*tweens, panel.ref(), eng::Axis::Y, -CanvasHeight(), _CPMoveDuration)
         .setEase(eng::Ease::OutCubic)
-        .onComplete([callback] { callback(); });
+        .setOwner(*this)
+        .onComplete(std::move(callback));
 }
 
 void StartScreen::HideCrossPromotion(Function<> callback) {
@@ -333,10 +360,10 @@ void StartScreen::HideCrossPromotion(Function<> callback) {
         tweens->sequence()
             .append(eng::tweenScale(*tweens, back->ref(), {jump, jump, jump}, _CPButtonShrinkTime))
             .append(eng::tweenScale(*tweens, back->ref(), {0, 0, 0}, _CPButtonEnterTime))
-            .appendCallback([this, callback = std::move(callback)] {
-                if (eng::SceneObject* slidingPanel = CrossPromotionPanel())
-                    _tweenerCrossPromotion = SlidePanelOut(*slidingPanel, callback);
-            });
+            .appendCallback(eng::bind(*this, [callback = std::move(callback)](StartScreen& self) {
+                if (eng::SceneObject* slidingPanel = self.CrossPromotionPanel())
+                    self._tweenerCrossPromotion = self.SlidePanelOut(*slidingPanel, callback);
+            }));
 }
 
 }  // namespace rv

@@ -56,10 +56,15 @@ private:
     void OnClickSetting();
     void OnClickCrossPromotion();
     void SlideAway();
+    void HandOverAfterSlide();
     void Finish();
+    void RestartIdleAnimation();
+    void PopInBackButton();
     void ChooseTitle();
     void StopAllAnimations();
     void LiftBackdropOut();
+    // Reachable, and a cross-promotion service is set.
+    bool CrossPromotionOnline() const;
 
     eng::TweenManager* Tweens();
     eng::TweenAnimation* IdleAnimation() const;
@@ -106,6 +111,10 @@ private:
     eng::TweenHandle _buttonTweener;
     Timer _timer;
     bool _isCrossPromotionMovingOut = false;
+    // Whether this visit offers the cross-promotion button (not once start was
+    // pressed), and whether the service could be reached in the last frame.
+    bool _offersCrossPromotion = false;
+    bool _wasOnline = false;
 };
 
 }  // namespace rv

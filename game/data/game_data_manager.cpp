@@ -83,7 +83,7 @@ void GameDataManager::Load() {
         eng::log::warning(kLog, "save file " + path.string() + " cannot be read (" + error + "); kept it as " +
                                     aside->filename().string() + " and started with empty progress");
     } else {
-        eng::log::info(kLog, "no save file at " + path.string() + " yet; writing an empty one");
+        Report(eng::LogLevel::Info, "no save file at " + path.string() + " yet; writing an empty one");
     }
     Save();
 }
@@ -99,12 +99,19 @@ bool GameDataManager::Save() {
     const std::filesystem::path path = DataFileFullPath();
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
+    const bool hadSave = xs.hasFile(path);
     const eng::WriteOutcome outcome = xs.CreateXML(path, xs.SerializeObject(*content), encrypt32ByteKey);
     if (!outcome) {
-        eng::log::error(kLog, "could not save progress to " + path.string() + " (" + outcome.error + "); the previous save is kept");
+        Report(eng::LogLevel::Error, "could not save progress to " + path.string() + " (" + outcome.error + ")" +
+                                         (hadSave ? "; the previous save is kept" : "; progress is kept only until the game closes"));
         return false;
     }
+    _reported.clear();  // a problem that comes back after a good save is told again
     return true;
+}
+
+void GameDataManager::Report(eng::LogLevel level, const std::string& message) {
+    if (_reported.insert(message).second) eng::log::write(level, kLog, message);
 }
 
 }  // namespace rv

@@ -6,9 +6,11 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "engine/core/fields.h"
+#include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "game/data/game_data.h"
 #include "game/data/xml_saver.h"
@@ -66,6 +68,10 @@ protected:
 private:
     std::unique_ptr<GameSerializableData> ReadFile(const std::filesystem::path& path, const GameSerializableData& type,
                                                    std::string& error) const;
+    // The save is read twice at start-up; a problem is told once, not once per read.
+    void Report(eng::LogLevel level, const std::string& message);
+
+    std::set<std::string> _reported;
 };
 
 }  // namespace rv

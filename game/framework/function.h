@@ -4,7 +4,9 @@
 // receiver, however separately they were made, so an owner can remove "its"
 // callback by building it again. Calling an empty callback does nothing, and
 // neither does calling one whose receiver is a scene component that has been
-// destroyed since: the callback keeps a handle to it and checks it first.
+// destroyed since: the callback keeps a handle to it and checks it first
+// (the engine's owner guard, eng::CallbackOwner, which it keeps when it is
+// handed to a tween, a skeleton listener or a button).
 //
 //   Function<> onBack(this, &GameFlow::OnBack);
 //   Function<CulturalRelic*> onPick(this, &LevelScreen::OnSelectLevel);
@@ -14,6 +16,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/callback.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
@@ -34,7 +37,7 @@ public:
         Receiver* receiver = object;
         if (receiver == nullptr || method == nullptr) return;
         bind(receiver, method, &invokeMethod<Receiver, decltype(method)>);
-        guard(receiver);
+        _owner = eng::CallbackOwner::of(receiver);
     }
 
     template <class Object, class Receiver>
@@ -43,7 +46,7 @@ public:
         const Receiver* receiver = object;
         if (receiver == nullptr || method == nullptr) return;
         bind(const_cast<Receiver*>(receiver), method, &invokeMethod<const Receiver, decltype(method)>);
-        guard(const_cast<Receiver*>(receiver));
+        _owner = eng::CallbackOwner::of(receiver);
     }
 
     Function(void (*function)(Args...)) {
@@ -68,12 +71,15 @@ public:
 
     void operator()(Args... args) const {
         if (_invoke == nullptr) return;
-        if (_guarded && !_receiverHandle) {
+        if (_owner.gone()) {
             eng::log::warning("callback", "the receiver of a callback has been destroyed; the call is skipped");
             return;
         }
         _invoke(*this, std::forward<Args>(args)...);
     }
+
+    // The component the callback's receiver is, if it is one.
+    const eng::CallbackOwner& callbackOwner() const { return _owner; }
 
     friend bool operator==(const Function& a, const Function& b) {
         return a._invoke == b._invoke && a._receiver == b._receiver &&
@@ -91,18 +97,6 @@ private:
         _receiver = receiver;
         std::memcpy(_method, &pointer, sizeof pointer);
         _invoke = invoke;
-    }
-
-    template <class Receiver>
-    void guard(Receiver* receiver) {
-        if constexpr (std::is_base_of_v<eng::Component, Receiver>) {
-            // A component still under construction has no handle yet; such a
-            // callback stays unguarded like one on a plain object.
-            auto* component = static_cast<eng::Component*>(receiver);
-            if (!component->id()) return;
-            _receiverHandle = eng::Ref<eng::Component>(component);
-            _guarded = true;
-        }
     }
 
     template <class Pointer>
@@ -131,8 +125,7 @@ private:
     alignas(void*) unsigned char _method[kMethodSize] = {};
     Invoker _invoke = nullptr;
     std::shared_ptr<void> _keepAlive;
-    eng::Ref<eng::Component> _receiverHandle;
-    bool _guarded = false;
+    eng::CallbackOwner _owner;
 };
 
 }  // namespace rv

@@ -1,7 +1,8 @@
 #pragma once
 // Base of the managers that live as components in the scene. Instance()
-// remembers the first active component of type T in the loaded world and
-// looks again whenever the remembered one is gone.
+// answers the first active component of type T in the loaded world; it
+// remembers it, and looks again whenever the remembered one is gone or
+// belongs to another world than the loaded one.
 #include <string>
 
 #include "engine/core/component.h"
@@ -32,10 +33,13 @@ public:
     }
 
 private:
+    // The remembered instance counts only while it lives in the loaded world:
+    // with two worlds (a test next to the game, a reload) each finds its own.
     static T* Find() {
-        if (T* known = _instance.get()) return known;
         eng::World* world = LoadedWorld::Get();
-        T* found = world != nullptr ? world->findComponent<T>() : nullptr;
+        if (world == nullptr) return nullptr;
+        if (T* known = _instance.get(); known != nullptr && &known->world() == world) return known;
+        T* found = world->findComponent<T>();
         _instance = found;
         return found;
     }

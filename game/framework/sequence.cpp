@@ -32,13 +32,24 @@ bool SequenceObj::Tick(std::span<const SequenceTask> tasks) {
     return _isFinishRequred;
 }
 
+namespace {
+
+std::uint64_t NextSequenceOwnerId() {
+    static std::uint64_t s_lastId = 0;
+    return ++s_lastId;
+}
+
+}  // namespace
+
+SequenceSupport::SequenceSupport() : _sequenceOwnerId(NextSequenceOwnerId()) {}
+
+SequenceSupport::SequenceSupport(const SequenceSupport&) : _sequenceOwnerId(NextSequenceOwnerId()) {}
+
+SequenceSupport::~SequenceSupport() { ExtensionSequenceContainer::ResetAllSequences(*this); }
+
 std::vector<SequenceObj>& ExtensionSequenceContainer::ActiveSequences() {
     static std::vector<SequenceObj> s_activedSequences;
     return s_activedSequences;
-}
-
-std::size_t ExtensionSequenceContainer::HashOf(const SequenceSupport& owner) {
-    return std::hash<const void*>{}(&owner);
 }
 
 void ExtensionSequenceContainer::TickSequence(const SequenceSupport& owner, const std::string& seqeunceName,

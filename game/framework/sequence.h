@@ -2,7 +2,11 @@
 // Step sequences: a list of step functions run one step per tick, kept per
 // owner and name in one process-wide container. A step returns true when it is
 // done; the last step of a list calls Finish() before it reports done.
+//
+// An owner is known by an identity that is never reused (not its address), and
+// its sequences go with it: a new owner never inherits a dead one's progress.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -13,10 +17,21 @@ namespace rv {
 class SequenceObj;
 using SequenceTask = std::function<bool(SequenceObj&)>;
 
-// Marker base of the objects that run sequences.
+// Base of the objects that run sequences.
 class SequenceSupport {
 public:
-    virtual ~SequenceSupport() = default;
+    SequenceSupport();
+    // A copy is an owner of its own, with no sequences running.
+    SequenceSupport(const SequenceSupport&);
+    SequenceSupport& operator=(const SequenceSupport&) { return *this; }
+    // Drops the owner's sequences.
+    virtual ~SequenceSupport();
+
+    // Unique for the whole run; the key of the owner's sequences.
+    std::uint64_t SequenceOwnerId() const { return _sequenceOwnerId; }
+
+private:
+    std::uint64_t _sequenceOwnerId;
 };
 
 class SequenceObj {
@@ -52,7 +67,7 @@ public:
     static bool IsRunning(const SequenceSupport& owner, const std::string& seqeunceName);
 
 private:
-    static std::size_t HashOf(const SequenceSupport& owner);
+    static std::size_t HashOf(const SequenceSupport& owner) { return owner.SequenceOwnerId(); }
     static std::vector<SequenceObj>& ActiveSequences();
 };
 

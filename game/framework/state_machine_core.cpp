@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+
+#include "engine/core/log.h"
 
 namespace rv {
 namespace {
+
+constexpr std::string_view kSuffixes[] = {"Begin", "Update", "End"};
 
 std::string lowerCase(std::string_view text) {
     std::string lower(text);
@@ -36,7 +41,8 @@ void StateMachineCore::RegisterState(std::string fieldName, std::unique_ptr<Stat
 }
 
 void StateMachineCore::AddMethod(std::string methodName, State::Action call) {
-    _stateMethods.push_back({lowerCase(methodName), std::move(call)});
+    std::string lowerName = lowerCase(methodName);
+    _stateMethods.push_back({std::move(methodName), std::move(lowerName), std::move(call)});
 }
 
 State::Action StateMachineCore::FindMethod(std::string_view fieldName, std::string_view suffix) const {
@@ -47,6 +53,7 @@ State::Action StateMachineCore::FindMethod(std::string_view fieldName, std::stri
 }
 
 void StateMachineCore::BindStates(bool honourSkipAutoInit) {
+    ReportUnmatchedMethods();
     for (const StateField& entry : _stateFields) {
         State* state = entry.field->get();
         if (state == nullptr) continue;
@@ -55,6 +62,27 @@ void StateMachineCore::BindStates(bool honourSkipAutoInit) {
         state->SetBeginAction(FindMethod(entry.name, "Begin"));
         state->SetEndAction(FindMethod(entry.name, "End"));
         state->SetUpdateAction(FindMethod(entry.name, "Update"));
+    }
+}
+
+// A state method whose name matches no state field never runs: almost always
+// a misspelt state or method name. It is an error in debug builds and a
+// warning in release builds; binding goes on either way.
+void StateMachineCore::ReportUnmatchedMethods() const {
+    for (const StateMethod& method : _stateMethods) {
+        const bool matched = std::any_of(_stateFields.begin(), _stateFields.end(), [&](const StateField& field) {
+            const std::string prefix = lowerCase("State_" + field.name);
+            return std::any_of(std::begin(kSuffixes), std::end(kSuffixes),
+                               [&](std::string_view suffix) { return method.lowerName == prefix + lowerCase(suffix); });
+        });
+        if (matched) continue;
+        const std::string message = "state method '" + method.name +
+                                    "' matches no state field (State_<field>Begin, Update or End); it never runs";
+#ifdef NDEBUG
+        eng::log::warning("state", message);
+#else
+        eng::log::error("state", message);
+#endif
     }
 }
 

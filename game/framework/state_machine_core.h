@@ -9,7 +9,9 @@
 // that is missing leaves that action empty. Every class of a machine lists
 // its own state fields and state methods in its constructor, with
 // RV_REGISTER_STATE and RV_REGISTER_STATE_METHOD, so the table holds exactly
-// the fields and methods that take part in binding.
+// the fields and methods that take part in binding. A registered method that
+// matches no state field is reported when the states are bound (an error in
+// debug builds, a warning in release builds).
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,12 +67,14 @@ private:
         std::unique_ptr<State>* field;
     };
     struct StateMethod {
+        std::string name;
         std::string lowerName;
         State::Action call;
     };
 
     void AddMethod(std::string methodName, State::Action call);
     State::Action FindMethod(std::string_view fieldName, std::string_view suffix) const;
+    void ReportUnmatchedMethods() const;
 
     std::vector<StateField> _stateFields;
     std::vector<StateMethod> _stateMethods;

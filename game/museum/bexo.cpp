@@ -1,5 +1,6 @@
 #include "game/museum/bexo.h"
 
+#include "engine/core/callback.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -38,9 +39,8 @@ void Bexo::Init() {
     _completeListener = 0;
     _skeletonAnimation = object().component<eng::SkeletonComponent>();
     if (auto* state = AnimationState())
-        _completeListener = state->addCompleteListener([ref = eng::Ref<Bexo>(*this)](const eng::TrackEntry&) {
-            if (Bexo* self = ref.get()) self->OnAnimationComplete();
-        });
+        _completeListener =
+            state->addCompleteListener(eng::bind(*this, [](Bexo& self, const eng::TrackEntry&) { self.OnAnimationComplete(); }));
     _bexoAnimation = EBexoAnimation::Unknown;
     _position = transform().localPosition();
     _rotation = transform().localRotation();

@@ -1,5 +1,6 @@
 #include "game/restoration/bexo_scene.h"
 
+#include "engine/core/callback.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -61,7 +62,7 @@ void BexoScene::Init() {
         _position = {p.x, p.y};
         bexo->Init();
         if (auto* button = bexo->object().component<eng::Button>())
-            button->addClickAction([tap = Function<>(this, &BexoScene::OnTapBexo)] { tap(); });
+            button->addClickAction(eng::bind(*this, &BexoScene::OnTapBexo));
     }
     _bexoAnimation = EBexoAnimation::Unknown;
     ShowDray(false);

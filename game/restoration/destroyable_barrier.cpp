@@ -1,5 +1,6 @@
 #include "game/restoration/destroyable_barrier.h"
 
+#include "engine/core/callback.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -43,7 +44,7 @@ void DestroyableBarrier::Init() {
     _isIceStone = false;
     if (_hooked) return;
     if (auto* button = object().component<eng::Button>()) {
-        button->addClickAction([hit = Function<>(this, &DestroyableBarrier::OnHit)] { hit(); });
+        button->addClickAction(eng::bind(*this, &DestroyableBarrier::OnHit));
         _hooked = true;
     }
 }
@@ -103,7 +104,7 @@ void DestroyableBarrier::ForceDestroy() {
 void Entrance::Init() {
     if (_hooked) return;
     if (auto* button = object().component<eng::Button>()) {
-        button->addClickAction([click = Function<>(this, &Entrance::OnClick)] { click(); });
+        button->addClickAction(eng::bind(*this, &Entrance::OnClick));
         _hooked = true;
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/callback.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/sprite.h"
 #include "engine/core/time.h"
@@ -44,7 +45,7 @@ void DiggableItemPiece::Init() {
     _isActive = false;
     if (!_hooked) {
         if (auto* button = object().component<eng::Button>()) {
-            button->addClickAction([dig = Function<>(this, &DiggableItemPiece::OnDig)] { dig(); });
+            button->addClickAction(eng::bind(*this, &DiggableItemPiece::OnDig));
             _hooked = true;
         }
     }

@@ -45,11 +45,10 @@ std::unique_ptr<GameMode> GameMode::CreateGameMode(EGameMode mode) {
     }
 }
 
-void GameMode::Init(User* user, CulturalRelic* relic) {
+void GameMode::Init(User*, CulturalRelic* relic) {
     InitStates();
     _onBackRegistration = Bound(&GameMode::OnBack);
     if (UIManager* ui = UIManager::Instance()) ui->SetOnBackCallback(_onBackRegistration);
-    _user = user;
     _culturalRelic = relic;
 }
 

@@ -24,6 +24,8 @@ public:
     // without a mode (the museum mode joins with the museum).
     static std::unique_ptr<GameMode> CreateGameMode(EGameMode mode);
 
+    // The player record is not kept: a load replaces it; the flow looks it up
+    // when a level ends.
     virtual void Init(User* user, CulturalRelic* relic);
     virtual void Uninit() {}
     virtual void OnBack();
@@ -45,7 +47,6 @@ protected:
         });
     }
 
-    User* _user = nullptr;
     Function<> _onBackCallback;
     eng::Ref<CulturalRelic> _culturalRelic;
     Function<CulturalRelic*> _onCulturalRelicRepairedCallback;

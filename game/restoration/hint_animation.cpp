@@ -1,5 +1,6 @@
 #include "game/restoration/hint_animation.h"
 
+#include "engine/core/callback.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -8,7 +9,6 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/graphic_tweens.h"
 #include "engine/ui/image.h"
-#include "game/framework/function.h"
 
 namespace rv {
 
@@ -20,10 +20,6 @@ void Hide(eng::SceneObject* object) {
     if (object != nullptr) object->setActive(false);
 }
 
-// A tween step that calls back into the hint animation only while it exists.
-eng::TweenCallback Call(HintAnimation* self, void (HintAnimation::*method)()) {
-    return [f = Function<>(self, method)] { f(); };
-}
 
 }  // namespace
 
@@ -97,7 +93,7 @@ void HintAnimation::FadeOut(eng::SceneObject* target, void (HintAnimation::*then
     eng::Image* image = ImageOf(target);
     eng::TweenManager* tweens = eng::TweenSystem::of(world());
     if (image == nullptr || tweens == nullptr) return;
-    eng::fadeColor(*tweens, *image, {1, 1, 1, 0}, _fadeOutDuration).onComplete(Call(this, then));
+    eng::fadeColor(*tweens, *image, {1, 1, 1, 0}, _fadeOutDuration).onComplete(eng::bind(*this, then));
 }
 
 void HintAnimation::OnShow() {
@@ -193,9 +189,9 @@ void HintAnimation::ShowHint(EHintType hintType, GetHintPosition hintPosition, G
     }
     _tweener.setAutoKill(false);
     _sequence = tweens->sequence();
-    _sequence.appendCallback(Call(this, &HintAnimation::OnShow))
+    _sequence.appendCallback(eng::bind(*this, &HintAnimation::OnShow))
         .append(_tweener)
-        .appendCallback(Call(this, &HintAnimation::OnEnd))
+        .appendCallback(eng::bind(*this, &HintAnimation::OnEnd))
         .appendInterval(_sequenceInterval)
         .setLoops(-1)  // once started it repeats until a touch stops it
         .setAutoKill(false);

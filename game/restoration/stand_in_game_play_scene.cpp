@@ -27,7 +27,7 @@ void StandInGamePlayScene::Init(CulturalRelic& relic) {
         picture->color = picture->sprite ? eng::Color::white() : eng::Color{1, 1, 1, 0};
     }
     if (eng::Button* button = _finishButton.get())
-        button->addClickAction([finish = Function<>(this, &StandInGamePlayScene::OnFinishButton)] { finish(); });
+        button->addClickAction(eng::bind(*this, &StandInGamePlayScene::OnFinishButton));
 }
 
 void StandInGamePlayScene::SetCantPlay() {

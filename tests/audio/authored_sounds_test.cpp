@@ -92,11 +92,17 @@ TEST_F(AuthoredSounds, MusicAndToolLoopsJoinUp) {
         }
     }
     EXPECT_GE(loops, 5);
-    for (const char* music : {"SFX_BGM_Home", "SFX_BGM_Map", "SFX_BGM_Game", "SFX_BGM_GMStart", "SFX_BGM_Title"}) {
+    for (const char* music : {"SFX_BGM_Home", "SFX_BGM_Map", "SFX_BGM_Game", "SFX_BGM_Title"}) {
         ASSERT_NE(bank_->find(music), nullptr) << music;
         EXPECT_TRUE(bank_->find(music)->loop) << music;
         EXPECT_EQ(bank_->find(music)->clip->channels(), 2) << music;
     }
+    // The start jingle sounds over the map music: once, and short.
+    const eng::SoundAsset* jingle = bank_->find("SFX_BGM_GMStart");
+    ASSERT_NE(jingle, nullptr);
+    EXPECT_FALSE(jingle->loop);
+    EXPECT_GE(jingle->clip->length(), 1.5);
+    EXPECT_EQ(jingle->clip->channels(), 2);
 }
 
 }  // namespace

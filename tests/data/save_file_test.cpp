@@ -270,3 +270,20 @@ TEST(SaveManager, AHolderDestroyedLaterReadsAsNone) {
 }
 
 }  // namespace
+
+// A folder that cannot be written at start-up: both reads of the save say so
+// once, and without claiming that an earlier save is kept.
+TEST(SaveFileStartUp, AFolderThatCannotBeWrittenIsToldOnceAndPromisesNoOldSave) {
+    const fs::path blocked = scratchFolder() / "not-a-folder";
+    std::ofstream(blocked) << "a file where the data folder should be";
+    eng::World world;
+    eng::LogCapture log;
+    rv::GameDataManager& manager = makeSaveManager(world, blocked);
+    manager.object().setActive(true);  // the first read
+    manager.Load();                    // the second, as the entry component does
+    std::size_t told = 0;
+    for (const eng::LogRecord& r : log.records()) told += r.message.find("could not save progress") != std::string::npos;
+    EXPECT_EQ(told, 1u);
+    EXPECT_FALSE(log.contains("previous save is kept"));
+    EXPECT_EQ(log.count(eng::LogLevel::Info), 1u) << "the missing file is told once as well";
+}

@@ -86,10 +86,11 @@ TEST(AuthoredSoundManager, EverySoundTypeHasATemplateThatPlaysAndEndsAsItShould)
         stillLive.insert(copy->GetSoundType());
     }
     for (ESoundType loop : {ESoundType::SFX_BGM_Home, ESoundType::SFX_BGM_Map, ESoundType::SFX_BGM_Game,
-                            ESoundType::SFX_BGM_GMStart, ESoundType::SFX_BGM_Title, ESoundType::SFX_Repair_Sponge,
+                            ESoundType::SFX_BGM_Title, ESoundType::SFX_Repair_Sponge,
                             ESoundType::SFX_Clean_ToolChange, ESoundType::SFX_Clean_02_WaterFill})
         EXPECT_TRUE(stillLive.contains(loop)) << rv::SoundTypeName(loop);
     EXPECT_FALSE(stillLive.contains(ESoundType::SFX_Map_EnterLevel));  // its length sets a drive; it must end
+    EXPECT_FALSE(stillLive.contains(ESoundType::SFX_BGM_GMStart));     // a jingle, not a second tune
 }
 
 }  // namespace

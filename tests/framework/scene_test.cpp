@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/callback.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/framework/function.h"
@@ -51,19 +52,23 @@ TEST(MonoSingleton, FindsTheFirstActiveInstanceAndLooksAgainWhenItIsGone) {
     EXPECT_EQ(SoundBoard::Instance(), &b) << "a destroyed instance is replaced by the next one found";
 }
 
-TEST(MonoSingleton, NoLoadedWorldMeansNoInstance) {
-    eng::LogCapture capture;
+TEST(MonoSingleton, AnswersTheLoadedWorldsInstanceAndNoneWithoutOne) {
+    eng::World first;
+    eng::World second;
+    SoundBoard& a = first.createObject("Board").addComponent<SoundBoard>();
+    SoundBoard& b = second.createObject("Board").addComponent<SoundBoard>();
     {
-        eng::World world;
-        LoadedWorld::Scope scene(world);
-        world.createObject("Board").addComponent<SoundBoard>();
-        EXPECT_TRUE(SoundBoard::Exist());
-        LoadedWorld::Set(nullptr);
-        EXPECT_TRUE(SoundBoard::Exist()) << "the remembered instance is still alive";
-        LoadedWorld::Set(&world);
+        LoadedWorld::Scope scene(first);
+        EXPECT_EQ(SoundBoard::Instance(), &a);
     }
-    EXPECT_EQ(LoadedWorld::Get(), nullptr);
-    EXPECT_FALSE(SoundBoard::Exist()) << "its world is gone";
+    {
+        LoadedWorld::Scope scene(second);
+        EXPECT_EQ(SoundBoard::Instance(), &b) << "the other world's instance is not an answer";
+    }
+    LoadedWorld::Scope scene(first);
+    EXPECT_EQ(SoundBoard::Instance(), &a);
+    LoadedWorld::Set(nullptr);
+    EXPECT_FALSE(SoundBoard::Exist()) << "without a loaded world there is no instance";
 }
 
 TEST(Function, ACallbackOnADestroyedComponentIsSkipped) {
@@ -78,6 +83,21 @@ TEST(Function, ACallbackOnADestroyedComponentIsSkipped) {
     world.destroyImmediate(board);
     play();  // must not touch freed memory
     EXPECT_TRUE(capture.contains(eng::LogLevel::Warning, "destroyed"));
+}
+
+TEST(Function, HandedToTheEngineItKeepsItsOwnerAndIsSkippedQuietly) {
+    eng::World world;
+    eng::SceneObject& board = world.createObject("Board");
+    SoundBoard& sound = board.addComponent<SoundBoard>();
+    const eng::Callback<> handed = Function<>(&sound, &SoundBoard::Play);
+    EXPECT_TRUE(handed.owner().bound());
+    handed();
+    EXPECT_EQ(sound.plays, 1);
+
+    eng::LogCapture capture;
+    world.destroyImmediate(board);
+    handed();
+    EXPECT_TRUE(capture.records().empty()) << "a callback whose owner is gone is simply not called";
 }
 
 class SelfWiring : public eng::Component {

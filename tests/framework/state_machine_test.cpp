@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "game/framework/state_machine.h"
 
 namespace rv {
@@ -155,6 +156,48 @@ TEST(StateMachine, InsertAndReplaceActions) {
     s.Begin();
     s.Update();
     EXPECT_EQ(ran, "R");
+}
+
+// A method named for a state that does not exist would never run; binding
+// says so loudly (an error in debug builds, a warning in release builds) and
+// binds the rest as usual.
+class MisspeltMachine : public StateMachine {
+public:
+    std::unique_ptr<State> idle = std::make_unique<State>();
+    int begins = 0;
+
+    MisspeltMachine() {
+        RV_REGISTER_STATE(idle);
+        RV_REGISTER_STATE_METHOD(MisspeltMachine, State_IdleBegin);
+        RV_REGISTER_STATE_METHOD(MisspeltMachine, State_IdelUpdate);
+        RV_REGISTER_STATE_METHOD(MisspeltMachine, State_IdleFinish);
+    }
+
+private:
+    void State_IdleBegin() { ++begins; }
+    void State_IdelUpdate() {}
+    void State_IdleFinish() {}
+};
+
+TEST(StateMachine, AMethodThatMatchesNoStateIsReportedAtBindTime) {
+#ifdef NDEBUG
+    constexpr eng::LogLevel kLevel = eng::LogLevel::Warning;
+#else
+    constexpr eng::LogLevel kLevel = eng::LogLevel::Error;
+#endif
+    eng::LogCapture capture;
+    MisspeltMachine m;
+    m.InitStates();
+    EXPECT_EQ(capture.count(kLevel), 2u);
+    EXPECT_TRUE(capture.contains(kLevel, "'State_IdelUpdate' matches no state field"));
+    EXPECT_TRUE(capture.contains(kLevel, "'State_IdleFinish' matches no state field"));
+    m.SwitchState(m.idle);
+    EXPECT_EQ(m.begins, 1) << "the rest binds as usual";
+
+    capture.clear();
+    JournalMachine fine;
+    fine.InitStates();
+    EXPECT_TRUE(capture.records().empty()) << "every method of a sound machine matches a state";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -109,6 +110,24 @@ TEST(Sequence, SequencesAreKeptPerOwnerAndName) {
     EXPECT_EQ(ran, (std::vector<char>{'a', 'x', 'm', 'a', 'n'}));
     EXPECT_FALSE(ExtensionSequenceContainer::IsRunning(b, "one"));
     ExtensionSequenceContainer::ResetAllSequences(a);
+}
+
+TEST(Sequence, ANewOwnerAtADeadOwnersAddressStartsFromTheFirstStep) {
+    std::vector<int> ran;
+    const std::vector<SequenceTask> tasks = {
+        [&](SequenceObj&) { ran.push_back(0); return true; },
+        [&](SequenceObj& s) { ran.push_back(1); return s.Finish(); },
+    };
+    std::optional<Owner> slot;  // the same storage, so the same address, for both owners
+    slot.emplace();
+    ExtensionSequenceContainer::TickSequence(*slot, "intro", tasks);
+    slot.reset();
+    slot.emplace();
+    EXPECT_FALSE(ExtensionSequenceContainer::IsRunning(*slot, "intro")) << "the dead owner's sequence went with it";
+    ExtensionSequenceContainer::TickSequence(*slot, "intro", tasks);
+    EXPECT_EQ(ran, (std::vector<int>{0, 0}));
+    const Owner copy = *slot;
+    EXPECT_FALSE(ExtensionSequenceContainer::IsRunning(copy, "intro")) << "a copy is an owner of its own";
 }
 
 TEST(Sequence, RunningOffTheListEndsTheSequenceWithALogLine) {

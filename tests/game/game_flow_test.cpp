@@ -11,6 +11,7 @@
 #include "game/app/shell/localization.h"
 #include "game/app/shell/ui_manager.h"
 #include "game/data/game_data_manager.h"
+#include "game/data/user.h"
 #include "game/data/user_serialized_data.h"
 #include "tests/game/screens_world.h"
 
@@ -52,6 +53,25 @@ TEST_F(GameFlowTest, StartUpStoresTheLanguageAndMakesTheFirstPlayer) {
     EXPECT_EQ(users->GetUserCount(), 1);
     EXPECT_EQ(screens.world().findComponent<MainGameStateMachine>()->Flow().CurrentUser(), users->GetUser(0));
     EXPECT_EQ(FlowState(), "startscreen");
+}
+
+// A load replaces the save content: the flow holds which record is the
+// player's, not where it was, so it answers the loaded record.
+TEST_F(GameFlowTest, AfterALoadMidRunThePlayerRecordInUseIsTheLoadedOne) {
+    GameDataManager& data = *GameDataManager::Instance();
+    const GameFlow& flow = screens.world().findComponent<MainGameStateMachine>()->Flow();
+    User* before = flow.CurrentUser();
+    ASSERT_NE(before, nullptr);
+    before->CulturalRelicUnlocked(2);
+    ASSERT_TRUE(data.Save());
+    before->CulturalRelicUnlocked(3);  // in memory only; the load drops it
+
+    data.Load();
+    const User* after = flow.CurrentUser();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after, data.Data<UserSerializedData>()->GetUser(0));
+    EXPECT_TRUE(after->IsCulturalRelicUnlocked(2));
+    EXPECT_FALSE(after->IsCulturalRelicUnlocked(3));
 }
 
 TEST_F(GameFlowTest, SettingsThroughTheGateAndBack) {

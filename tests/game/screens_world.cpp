@@ -8,6 +8,8 @@
 #include "engine/io/scene_loader.h"
 #include "engine/io/scene_types.h"
 #include "game/app/game_types.h"
+#include "game/services/http_client.h"
+#include "game/services/service_settings.h"
 
 namespace rv::test {
 
@@ -15,13 +17,14 @@ namespace {
 
 // The UI part of the main scene: the map behind the start screen, the three
 // authored screens and an empty cross-promotion panel.
-std::string SceneText(const std::filesystem::path& dataFolder, bool withEntry) {
+std::string SceneText(const std::filesystem::path& dataFolder, bool withEntry, bool withServices) {
+    std::string sdk = withServices ? R"({ "name": "SDKManager", "components": [{ "type": "SDKManager" }] },)" : "";
     // Last, as in the game's scene: its updates run after the screens' own.
     std::string entry = withEntry ? R"(, { "name": "Entry", "components": [{ "type": "MainGameStateMachine" }] })" : "";
     return R"({ "format": 1, "root": { "name": "Main", "children": [
       { "name": "MainCamera", "id": "camera", "transform": { "position": [0, 0, -10] },
         "components": [{ "type": "Camera", "fields": { "orthographicSize": 5 } }] },
-      { "name": "Managers", "children": [
+      { "name": "Managers", "children": [)" + sdk + R"(
         { "name": "SoundManager", "components": [{ "type": "SoundManager" }] },
         { "name": "ParticleManager", "components": [{ "type": "ParticleManager" }] },
         { "name": "CulturalRelicCenter", "components": [{ "type": "CulturalRelicCenter" }] },
@@ -31,15 +34,14 @@ std::string SceneText(const std::filesystem::path& dataFolder, bool withEntry) {
       { "name": "UI", "components": [
           { "type": "Canvas", "fields": { "camera": { "ref": "camera" }, "planeDistance": 100 } },
           { "type": "CanvasScaler", "fields": { "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1920, 1080],
-                                                "matchMode": "MatchWidthOrHeight", "matchWidthOrHeight": 0.5 } },
+                                                "matchMode": "Expand" } },
           { "type": "PointerRaycaster" },
           { "type": "UIManager" } ],
         "children": [
           { "name": "LevelScreen", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] } },
           { "prefab": "scenes/screens/start_screen.json" },
           { "prefab": "scenes/screens/setting_screen.json" },
-          { "name": "CrossPromotionScreen", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
-            "children": [{ "prefab": "scenes/prefabs/back_button.json" }] },
+          { "prefab": "scenes/screens/cross_promotion.json" },
           { "prefab": "scenes/screens/parent_lock.json" } ] })" + entry + R"( ] } })";
 }
 
@@ -59,10 +61,17 @@ ScreensWorld::ScreensWorld(ScreensOptions options)
     std::filesystem::remove_all(_dataFolder);
     _device->dataFolder = _dataFolder;
 
+    if (!options.promotionBase.empty() || options.withServices) {
+        ServiceSettings settings;
+        settings.promotionBaseAddress = options.promotionBase;
+        world().addSystem<ServiceSettings>(settings);
+    }
+    if (options.withServices) world().addSystem<HttpClient>();
+
     const eng::SceneTypes types = MakeSceneTypes();
     const eng::SceneLoader loader(types, _assets, RV_SOURCE_DIR "/content");
     const eng::SceneLoadResult result =
-        loader.loadText(world(), SceneText(_dataFolder, options.withEntry), "screens-world");
+        loader.loadText(world(), SceneText(_dataFolder, options.withEntry, options.withServices), "screens-world");
     _root = result.root;
     _error = result.error;
 }

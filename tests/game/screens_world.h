@@ -23,6 +23,10 @@ struct ScreensOptions {
     std::string language = "English";
     bool online = false;
     bool withEntry = true;
+    // The cross-promotion service's address; empty: none is set.
+    std::string promotionBase{};
+    // Web requests and the store bridge's manager, for the services' tests.
+    bool withServices = false;
 };
 
 class ScreensWorld {

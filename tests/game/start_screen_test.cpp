@@ -16,7 +16,8 @@ constexpr float kFrame = 1.0f / 60;
 
 class StartScreenTest : public ::testing::Test {
 protected:
-    explicit StartScreenTest(bool online = false) : screens({.online = online}) {}
+    // A service is named but never asked: the screens world has no web client.
+    explicit StartScreenTest(bool online = false) : screens({.online = online, .promotionBase = "http://127.0.0.1:9/"}) {}
 
     void SetUp() override {
         ASSERT_TRUE(screens.loaded()) << screens.error();
@@ -141,6 +142,78 @@ TEST_F(OnlineStartScreenTest, BackAfterThePanelSettledSlidesOutAfterThreeSeconds
     EXPECT_EQ(FlowState(), "crosspromotionscreen");
     Run(0.2f);
     EXPECT_EQ(FlowState(), "startscreen");
+}
+
+}  // namespace
+}  // namespace rv
+
+namespace rv {
+namespace {
+
+// The screen's tweens outlive it only as long as it lives: the panel's slide
+// is the screen's, so destroying the screen mid-slide kills it, and the
+// completion that would pop in the back button never runs on freed memory.
+TEST_F(OnlineStartScreenTest, DestroyingTheScreenMidTweenSkipsItsPendingCompletions) {
+    Run(1.0f);
+    screens.tapOn("StartScreen/CrossPromotionButton");
+    Run(1.0f);
+    eng::SceneObject& back = screens.ui("CrossPromotionScreen/BackButton");
+    const float partWay = LocalY("CrossPromotionScreen");
+    ASSERT_GT(partWay, -1080);
+    ASSERT_LT(partWay, 0);
+
+    screens.world().destroyImmediate(screens.ui("StartScreen"));
+    Run(3.0f);  // past the end of the slide and of the pop-in it would start
+    EXPECT_FLOAT_EQ(LocalY("CrossPromotionScreen"), partWay) << "the destroyed screen's slide was killed";
+    EXPECT_FLOAT_EQ(back.transform().localScale().x, 0) << "its completion never ran";
+}
+
+TEST_F(StartScreenTest, DestroyingTheScreenWhileItSlidesAwayStopsTheBackdropAndTheHandOver) {
+    Run(1.0f);
+    screens.tapOn("StartScreen/StartButton");
+    Run(1.0f);  // the button has bowed out; screen and backdrop slide
+    const float backdrop = LocalY("Backdrop");
+    ASSERT_GT(backdrop, -1080);
+
+    screens.world().destroyImmediate(screens.ui("StartScreen"));
+    Run(3.0f);
+    EXPECT_FLOAT_EQ(LocalY("Backdrop"), backdrop) << "the backdrop's slide belonged to the screen";
+    EXPECT_EQ(FlowState(), "startscreen") << "the hand-over to the map never came";
+}
+
+// The reachability check answers some frames after the start screen is up.
+TEST_F(StartScreenTest, CrossPromotionButtonComesAsSoonAsTheCheckAnswers) {
+    Run(0.5f);
+    EXPECT_FALSE(screens.ui("StartScreen/CrossPromotionButton").activeSelf());
+    screens.device().reachable = true;
+    screens.scenario().runFrames(1);
+    EXPECT_TRUE(screens.ui("StartScreen/CrossPromotionButton").activeSelf()) << "in the frame the check answered";
+    EXPECT_TRUE(UIManager::Instance()->IsActive("CrossPromotionScreen"));
+    EXPECT_FLOAT_EQ(LocalY("CrossPromotionScreen"), -1080);
+}
+
+TEST(StartScreenWithoutService, OnlineButNoServiceAddressOffersNoCrossPromotion) {
+    test::ScreensWorld screens({.online = true});
+    ASSERT_TRUE(screens.loaded());
+    screens.scenario().runFrames(1);
+    screens.scenario().runSeconds(0.5f);
+    EXPECT_FALSE(screens.ui("StartScreen/CrossPromotionButton").activeSelf());
+    EXPECT_FALSE(UIManager::Instance()->IsActive("CrossPromotionScreen"));
+}
+
+TEST_F(OnlineStartScreenTest, TheBackKeyAlwaysLeavesThePanel) {
+    screens.tapOn("StartScreen/CrossPromotionButton");
+    Run(3.5f);
+    ASSERT_EQ(FlowState(), "crosspromotionscreen");
+    EXPECT_TRUE(UIManager::Instance()->IsActive("CrossPromotionScreen")) << "the panel is shown, not a dead end";
+    // The device back key taps the panel's back button, which wants two taps.
+    screens.scenario().pressBack();
+    screens.scenario().runFrames(5);
+    screens.scenario().pressBack();
+    Run(4);
+    EXPECT_EQ(FlowState(), "startscreen");
+    EXPECT_TRUE(UIManager::Instance()->IsActive("StartScreen"));
+    EXPECT_FALSE(screens.device().quitRequested());
 }
 
 }  // namespace

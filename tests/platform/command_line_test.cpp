@@ -16,10 +16,18 @@ TEST(LaunchOptions, ReadsEveryOption) {
     EXPECT_EQ(r.options.frames, 30);
     EXPECT_EQ(r.options.screenshot, "a.png");
     EXPECT_EQ(r.options.script, "s.txt");
+    EXPECT_FALSE(r.options.seed) << "without --seed the game seeds from the system";
+    EXPECT_FALSE(r.options.verbose);
+
+    r = parseLaunchOptions({"--seed", "18446744073709551615", "--verbose"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.seed, 18446744073709551615ull);
+    EXPECT_TRUE(r.options.verbose);
 }
 
 TEST(LaunchOptions, RejectsWhatItCannotUse) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--window", "800"}, {"--window", "0x600"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--language"}, {"--bogus"}};
+        {"--window", "800"}, {"--window", "0x600"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--language"}, {"--bogus"},
+        {"--seed", "-1"}, {"--seed", "4x"}, {"--language", ""}, {"--data-dir", ""}, {"--script", ""}};
     for (const auto& args : bad) EXPECT_FALSE(parseLaunchOptions(args).ok()) << args[0];
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,8 @@ TEST(InputScript, ABadLineRejectsTheWholeScriptAndNamesTheLine) {
         {"up -1\n", "up expects"},
         {"screenshot\n", "screenshot"},
         {"wait 1\nfly 3\n", "line 2: unknown command 'fly'"},
+        {"wait 1\n\x7f" "ELF\x02\x01\x01\n", "line 2: not text"},
+        {"wait 1\n\n\xff\xfe\xfd 1\n", "line 3: unknown command"},
     };
     for (const Case& c : cases) {
         const auto script = eng::parseInputScript(c.text);
@@ -92,7 +96,14 @@ TEST(InputScript, ABadLineRejectsTheWholeScriptAndNamesTheLine) {
         EXPECT_TRUE(script.steps.empty()) << c.text;
         EXPECT_NE(script.error.find(c.fragment), std::string::npos) << c.text << " -> " << script.error;
     }
+    // Garbage is named by its line, never copied into the message.
+    for (const Case& c : {cases[std::size(cases) - 2], cases[std::size(cases) - 1]}) {
+        const std::string error = eng::parseInputScript(c.text).error;
+        EXPECT_TRUE(std::all_of(error.begin(), error.end(), [](unsigned char ch) { return ch >= 0x20 && ch < 0x7f; }))
+            << error;
+    }
     EXPECT_NE(eng::loadInputScript("/no/such/script.txt").error.find("cannot read"), std::string::npos);
+    EXPECT_NE(eng::loadInputScript(::testing::TempDir()).error.find("is a folder"), std::string::npos);
 }
 
 TEST(InputScript, PlaysTouchesOnTheFramesItNames) {

@@ -135,6 +135,13 @@ TEST(Language, LocaleTagsAndNames) {
 
     EXPECT_EQ(ParseLanguage("ChineseTraditional"), ELanguage::ChineseTraditional);
     EXPECT_EQ(ParseLanguage("chinesetraditional"), std::nullopt) << "names are case-sensitive";
+    // What a person types on the command line: any case, but only real names.
+    EXPECT_EQ(ParseLanguageIgnoringCase("chinesetraditional"), ELanguage::ChineseTraditional);
+    EXPECT_EQ(ParseLanguageIgnoringCase("ENGLISH"), ELanguage::English);
+    EXPECT_EQ(ParseLanguageIgnoringCase("unknown"), std::nullopt);
+    EXPECT_EQ(ParseLanguageIgnoringCase("Engl"), std::nullopt);
+    EXPECT_TRUE(LanguageNames().starts_with("Arabic, Chinese, ChineseSimplified, ChineseTraditional, Czech"));
+    EXPECT_TRUE(LanguageNames().ends_with("Ukrainian, Vietnamese"));
     EXPECT_EQ(ToString(ELanguage::Spanish), "Spanish");
 
     EXPECT_EQ(LocalizationHelper::GetSystemLanguage(ELanguage::Chinese), ELanguage::ChineseSimplified);

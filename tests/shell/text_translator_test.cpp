@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/app/shell/game_play_statics.h"
 #include "game/app/shell/localization.h"
 #include "game/app/shell/localization_bundle.h"
 #include "game/app/shell/text_translator.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_scene_types.h"
 #include "game/app/shell/shell_scene_types.h"
+#include "game/framework/loaded_world.h"
 
 namespace rv {
 namespace {
@@ -43,6 +45,7 @@ protected:
     }
 
     eng::World world;
+    LoadedWorld::Scope scene{world};  // the static calls reach this world's tables
     eng::Text* label = nullptr;
 };
 
@@ -107,6 +110,29 @@ TEST_F(TranslatorTest, AnAuthoredLabelTranslatesItselfWhenTheSceneLoads) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text, "Play");
     EXPECT_EQ(loaded.root->component<TextTranslator>()->_cnFont, "fonts/cn");
+}
+
+// Each world keeps its own tables and language: a second world (a test next
+// to the game, a reload) neither sees nor changes the first one's.
+TEST_F(TranslatorTest, TwoWorldsKeepTheirOwnTablesAndLanguage) {
+    eng::World other;
+    eng::SceneObject& bundle = other.createObject("Bundle");
+    bundle.setActive(false);
+    bundle.addComponent<LocalizationBundle>()._translations = {"1", "English", "play", "1", "0", "Go",
+                                                               "quit", "1", "0", "Stop"};
+    bundle.setActive(true);  // fills the tables of its own world, not the loaded one
+    {
+        LoadedWorld::Scope otherScene(other);
+        EXPECT_EQ(Localization::GetText("quit"), "Stop");
+        Localization::SetLocale(ELanguage::English);
+        GamePlayStatics::_language = ELanguage::French;
+    }
+    EXPECT_EQ(Localization::GetText("play"), "Play");
+    EXPECT_EQ(Localization::GetText("quit"), "UNLOCALIZED (quit)");
+    Localization::SetLocale(ELanguage::German);
+    EXPECT_EQ(ELanguage(GamePlayStatics::_language), ELanguage::Unknown) << "the other world's language stays there";
+    EXPECT_EQ(Localization::Of(other).curLang, ELanguage::English);
+    EXPECT_EQ(Localization::Of(other).GetText("play"), "Go");
 }
 
 TEST_F(TranslatorTest, TheShippedFolderLoadsEveryBundle) {

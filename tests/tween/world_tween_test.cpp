@@ -282,3 +282,44 @@ TEST(WorldWithoutTweens, AuthoredTweenReportsAndDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TweenOwner : eng::Component {
+    int completions = 0;
+    void Completed() { ++completions; }
+};
+
+// A component's tweens go with it, even when they move something it does not
+// own: handles read none at once, the target stops where it was and no
+// completion runs.
+TEST_F(WorldTweens, AComponentsTweensAreKilledWhenItIsDestroyed) {
+    SceneObject& ownerObject = world.createObject("Owner");
+    TweenOwner& owner = ownerObject.addComponent<TweenOwner>();
+    int plainKills = 0;
+    TweenHandle bound = eng::tweenLocalAxis(tweens, box.ref(), eng::Axis::X, 1.f, 1.f)
+                            .setEase(Ease::Linear)
+                            .onComplete(eng::bind(owner, &TweenOwner::Completed));
+    TweenHandle marked = eng::tweenLocalAxis(tweens, box.ref(), eng::Axis::Y, 1.f, 1.f)
+                             .setOwner(owner)
+                             .onKill([&plainKills] { ++plainKills; });
+    TweenHandle sequence = tweens.sequence().appendInterval(0.5f).appendCallback(eng::bind(owner, &TweenOwner::Completed));
+    TweenHandle unowned = eng::tweenLocalAxis(tweens, box.ref(), eng::Axis::Z, 1.f, 1.f);
+    frames(10);
+    const Vec3 before = localPosition(box);
+
+    world.destroyImmediate(ownerObject);
+    EXPECT_FALSE(bound) << "handles read none at once";
+    EXPECT_FALSE(marked);
+    EXPECT_FALSE(sequence) << "a callback bound to the owner makes the sequence the owner's";
+    EXPECT_TRUE(unowned);
+    EXPECT_EQ(tweens.activeCount(), 1u);
+
+    frames(60);
+    EXPECT_FLOAT_EQ(localPosition(box).x, before.x);
+    EXPECT_FLOAT_EQ(localPosition(box).y, before.y);
+    EXPECT_FLOAT_EQ(localPosition(box).z, 1.f) << "a tween of no component runs on";
+    EXPECT_EQ(plainKills, 0) << "killed quietly, like a tween whose target has gone";
+}
+
+}  // namespace

@@ -265,3 +265,60 @@ TEST(PointerEvents, HitsFollowTheCanvasCameraOnAnotherScreenSize) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// Switches pointer events off from inside a handler, as a modal that takes
+// over input would.
+struct SwitchesEventsOff : Component, PointerDownHandler, PointerClickHandler {
+    bool onDown = false;
+    void onPointerDown(const PointerEvent&) override {
+        if (onDown) world().system<EventSystem>()->setEnabled(false);
+    }
+    void onPointerClick(const PointerEvent&) override {
+        if (!onDown) world().system<EventSystem>()->setEnabled(false);
+    }
+};
+
+// The dispatch loop holds the finger it is delivering for; switching events
+// off from a handler releases every finger only once the loop is done with
+// them, and nothing more is delivered meanwhile (no click, no other finger).
+TEST(PointerEvents, AHandlerThatSwitchesEventsOffEndsTheDispatchSafely) {
+    struct Case {
+        const char* what;
+        bool onDown;
+        Journal expected;
+    };
+    const std::vector<Case> cases = {
+        {"on down", true, {"B:enter", "B:down", "A:enter", "A:down", "B:up", "B:exit", "A:up", "A:exit"}},
+        {"on click", false, {"B:enter", "B:down", "A:enter", "A:down", "A:up", "A:click", "A:exit", "B:up", "B:exit"}},
+    };
+    for (const Case& c : cases) {
+        test::UiScene ui;
+        SceneObject& a = ui.graphic("A", {-300, 0}, {200, 200});
+        SceneObject& b = ui.graphic("B", {300, 0}, {200, 200});
+        ui.record(a);
+        ui.record(b);
+        a.addComponent<SwitchesEventsOff>().onDown = c.onDown;
+
+        ui.fingers->fingerDown(1, ui.screenOf(b));
+        ui.frame();
+        ui.fingers->fingerDown(0, ui.screenOf(a));
+        ui.frame();
+        ui.fingers->fingerUp(0);
+        ui.frame();
+        EXPECT_FALSE(ui.events->enabled()) << c.what;
+        EXPECT_EQ(ui.take(), c.expected) << c.what << ": the held finger on B is cancelled, so B gets no click";
+
+        ui.fingers->fingerUp(1);
+        ui.frame();  // lifted while events are off: nothing
+        ui.events->setEnabled(true);
+        a.component<SwitchesEventsOff>()->setEnabled(false);
+        ui.tap(ui.screenOf(a));
+        EXPECT_EQ(ui.take(), (Journal{"A:enter", "A:down", "A:up", "A:click", "A:exit"})) << c.what << ": works again";
+    }
+}
+
+}  // namespace
+}  // namespace eng

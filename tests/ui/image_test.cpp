@@ -50,6 +50,27 @@ TEST(Images, PreserveAspectFitsInsideTheRectangle) {
     EXPECT_EQ(r.min, (Vec2{-50, -50}));
 }
 
+// A covering picture fills the rectangle and trims its longer side evenly;
+// a sprite cut from an atlas is trimmed inside its own part of the texture.
+TEST(Images, CoverAspectFillsTheRectangleAndTrimsTheOverflow) {
+    ImageFixture f;
+    f.image->sprite = spriteOf(200, 100);
+    f.image->transform().setSizeDelta({100, 100});
+    EXPECT_EQ(f.image->drawUvRect().size, (Vec2{1, 1})) << "off: the whole picture, squeezed";
+    f.image->coverAspect = true;
+    EXPECT_EQ(f.image->drawRect().size, (Vec2{100, 100}));
+    EXPECT_EQ(f.image->drawUvRect().min, (Vec2{0.25f, 0}));
+    EXPECT_EQ(f.image->drawUvRect().size, (Vec2{0.5f, 1}));
+    f.image->transform().setSizeDelta({800, 100});
+    EXPECT_EQ(f.image->drawUvRect().min, (Vec2{0, 0.375f}));
+    EXPECT_EQ(f.image->drawUvRect().size, (Vec2{1, 0.25f}));
+
+    f.image->sprite = std::make_shared<Sprite>(std::make_shared<Texture>(400, 100), Rect{{200, 0}, {200, 100}});
+    f.image->transform().setSizeDelta({100, 100});
+    EXPECT_EQ(f.image->drawUvRect().min, (Vec2{0.625f, 0}));
+    EXPECT_EQ(f.image->drawUvRect().size, (Vec2{0.25f, 1}));
+}
+
 TEST(Images, OwnMaterialIsACopyAndCopiesOfTheImageGetTheirOwn) {
     ImageFixture f;
     auto shared = std::make_shared<Material>("mask");

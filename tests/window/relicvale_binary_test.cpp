@@ -76,10 +76,84 @@ TEST_F(RelicvaleBinary, CommandLineAnswersHelpAndRefusesWhatItCannotUse) {
         {"--language Klingon", "--language expects"},
         {"--script /no/such/file", "cannot read"},
         {"--headless --screenshot x.png", "needs a window"},
+        {"--script /", "is a folder"},
+        {"--data-dir ''", "not an empty one"},
+        {"--language ''", "not an empty one"},
+        {"--seed minus-one", "--seed expects"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.arguments), 2) << c.arguments;
         EXPECT_NE(log().find(c.message), std::string::npos) << c.arguments << ": " << log();
+    }
+    // An unknown language lists the names there are; any spelling of a real one is fine.
+    EXPECT_EQ(run("--language Klingon"), 2);
+    EXPECT_NE(log().find("English, Finnish, French"), std::string::npos) << log();
+    EXPECT_EQ(run("--headless --frames 1 --offline --language chinesetraditional"), 0) << log();
+    // A screenshot goes into a folder that exists; none is made for it.
+    EXPECT_EQ(run("--frames 1 --screenshot " + (dir / "no-such-folder" / "x.png").string()), 2);
+    EXPECT_NE(log().find("does not exist"), std::string::npos) << log();
+    EXPECT_FALSE(fs::exists(dir / "no-such-folder"));
+    // Binary garbage is reported by its line and not printed.
+    std::ofstream(dir / "garbage.txt", std::ios::binary) << "wait 1\n\x7f" "ELF\x02\x01\x01\x1b[2J\n";
+    EXPECT_EQ(run("--headless --script " + (dir / "garbage.txt").string()), 2);
+    EXPECT_NE(log().find("line 2: not text"), std::string::npos) << log();
+    EXPECT_EQ(log().find("ELF"), std::string::npos) << log();
+}
+
+TEST_F(RelicvaleBinary, StartUpMessagesAreToldOnce) {
+    // A data folder that cannot be made: the save is read twice at start-up, the problem is told once,
+    // and nothing claims an earlier save is kept.
+    std::ofstream(dir / "blocked") << "a file, not a folder";
+    EXPECT_EQ(run("--headless --frames 2 --offline --data-dir " + (dir / "blocked" / "data").string()), 0) << log();
+    const std::string text = log();
+    const auto first = text.find("could not save progress");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("could not save progress", first + 1), std::string::npos) << text;
+    EXPECT_EQ(text.find("previous save is kept"), std::string::npos) << text;
+}
+
+// Every launch asks the gate other questions; --seed repeats a run, and the
+// question itself is only in the debug lines (--verbose).
+TEST_F(RelicvaleBinary, TheRandomSourceIsSeededPerLaunchOrByTheCommandLine) {
+    std::ofstream(dir / "gate.txt") << "wait 40\ntap 92.7% 87.0%\nwait 10\nquit\n";
+    const std::string gate = "--headless --offline --script " + (dir / "gate.txt").string();
+    auto seedOf = [&](const std::string& arguments) {
+        EXPECT_EQ(run(arguments), 0) << log();
+        const std::string text = log();
+        const auto at = text.find("random seed ");
+        return at == std::string::npos ? std::string("none") : text.substr(at, text.find('\n', at) - at);
+    };
+    auto questionOf = [&](const std::string& arguments) {
+        EXPECT_EQ(run(arguments), 0) << log();
+        const std::string text = log();
+        const auto at = text.find("question: ");
+        return at == std::string::npos ? std::string("none") : text.substr(at, text.find('\n', at) - at);
+    };
+    const std::string first = seedOf(gate + " --verbose");
+    EXPECT_NE(first, "none");
+    EXPECT_NE(seedOf(gate + " --verbose"), first);
+    EXPECT_EQ(seedOf(gate + " --verbose --seed 42"), "random seed 42");
+
+    const std::string asked = questionOf(gate + " --verbose --seed 42");
+    EXPECT_NE(asked, "none");
+    EXPECT_EQ(questionOf(gate + " --verbose --seed 42"), asked);
+    EXPECT_EQ(questionOf(gate + " --seed 42"), "none") << "not in the log at the usual level";
+}
+
+TEST_F(RelicvaleBinary, HeadlessRunsStopCleanlyOnInterruptAndTerminate) {
+    for (const char* signal : {"INT", "TERM"}) {
+        const fs::path out = dir / (std::string("run-") + signal + ".log");
+        // Start a long run, wait until it runs its frames, then send the signal.
+        const std::string script =
+            "env MESA_SHADER_CACHE_DIR=" + (dir / "mesa").string() + " LSAN_OPTIONS=suppressions=" RV_SOURCE_DIR
+            "/tools/lsan.supp " + kBinary.string() + " --headless --offline --verbose --frames 100000000 --data-dir " +
+            (dir / "data").string() + " > " + out.string() + " 2>&1 & pid=$!; for i in $(seq 1 600); do grep -q 'stops the run' " +
+            out.string() + " && break; sleep 0.1; done; kill -" + signal + " $pid; wait $pid";
+        const int status = std::system(script.c_str());
+        std::ifstream in(out);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << signal << ": " << text;
+        EXPECT_NE(text.find("(stopped by a signal)"), std::string::npos) << signal << ": " << text;
     }
 }
 
@@ -88,6 +162,10 @@ TEST_F(RelicvaleBinary, HeadlessRunsTheMainSceneWithoutADisplay) {
     EXPECT_NE(log().find("ran 10 frames"), std::string::npos) << log();
     // Without any display the window build says what to do instead of crashing.
     EXPECT_EQ(run("--frames 1 --offline", "SDL_VIDEODRIVER=no-such-driver"), 1);
+    EXPECT_NE(log().find("use --headless"), std::string::npos) << log();
+    // No display at all: SDL would fall back to an unseen window; the game says so and stops.
+    EXPECT_EQ(run("--frames 1 --offline", "env -u DISPLAY -u WAYLAND_DISPLAY"), 1);
+    EXPECT_NE(log().find("no display"), std::string::npos) << log();
     EXPECT_NE(log().find("use --headless"), std::string::npos) << log();
 }
 

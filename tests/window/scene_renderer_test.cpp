@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -102,6 +103,33 @@ TEST_F(WindowTest, TextRendersInEveryScriptWeShow) {
     EXPECT_EQ(renderer->texts().renders(), renders);
 }
 
+// A label at a fractional position (centred text, scaled canvases) looks
+// exactly like the same label on whole pixels, moved by at most a pixel: no
+// glyph row or column is doubled or dropped.
+TEST_F(WindowTest, TextAtFractionalPositionsStaysCrisp) {
+    auto& label = placed("Label", {10, 20}, {180, 60}).addComponent<eng::Text>();
+    label.text = "PARENTAL VAW";
+    label.fontSize = 23;
+    label.color = eng::Color{1, 1, 1, 1};
+    const auto whole = frame();
+    for (const eng::Vec2 offset : {eng::Vec2{0.5f, 0.5f}, eng::Vec2{0.25f, 0.75f}, eng::Vec2{0.5f, 0}}) {
+        label.transform().setAnchoredPosition(eng::Vec2{10, 20} + offset);
+        const auto moved = frame();
+        int best = 1 << 30;
+        for (int dx = 0; dx <= 1; ++dx)
+            for (int dy = 0; dy <= 1; ++dy) {
+                int worst = 0;
+                for (int y = 20; y < 80; ++y)
+                    for (int x = 10; x < 190; ++x) {
+                        const Rgb a = at(whole, x, y), b = at(moved, x + dx, y + dy);
+                        worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                    }
+                best = std::min(best, worst);
+            }
+        EXPECT_LE(best, 2) << "offset " << offset.x << ", " << offset.y;
+    }
+}
+
 TEST_F(WindowTest, AChangedTextureUploadsOnlyItsDirtyRegion) {
     auto texture = std::make_shared<eng::Texture>(64, 64, eng::Color32{255, 0, 0, 255}, "canvas");
     texture->apply();
@@ -193,6 +221,10 @@ TEST_F(WindowTest, SkeletonPartsShowTheirCookedPictures) {
     const fs::path content = root / "content", cooked = root / "build" / "content";
     eng::FramePixels magenta{4, 4, std::vector<std::uint8_t>(64, 255)};
     for (std::size_t i = 1; i < magenta.rgba.size(); i += 4) magenta.rgba[i] = 0;  // no green
+    // Writing a picture makes no folders.
+    EXPECT_FALSE(eng::writePng(cooked / "characters" / "guide" / "body.png", magenta));
+    EXPECT_FALSE(fs::exists(cooked));
+    fs::create_directories(cooked / "characters" / "guide");
     ASSERT_TRUE(eng::writePng(cooked / "characters" / "guide" / "body.png", magenta));
     renderer->setCookedContent(content, cooked);
 

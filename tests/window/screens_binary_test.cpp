@@ -74,11 +74,11 @@ protected:
     }
 
     // Runs the game in a window with the script; returns its log.
-    std::string RunScript(const std::string& script) {
+    std::string RunScript(const std::string& script, const std::string& window = "960x540") {
         std::ofstream(dir / "script.txt") << script;
         const std::string command = "xvfb-run -a -s \"-screen 0 1920x1080x24\" env MESA_SHADER_CACHE_DIR=" +
                                     (dir / "mesa").string() + " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" RV_SOURCE_DIR
-                                    "/tools/lsan.supp " + kBinary.string() + " --window 960x540 --offline --language English" +
+                                    "/tools/lsan.supp " + kBinary.string() + " --window " + window + " --offline --language English --seed 7 --verbose" +
                                     " --data-dir " + (dir / "data").string() + " --script " + (dir / "script.txt").string() +
                                     " > " + (dir / "log").string() + " 2>&1";
         const int status = std::system(command.c_str());
@@ -109,7 +109,7 @@ protected:
 
 TEST_F(ScreensBinary, StartGateWrongGateRightSettingsAndBack) {
     const std::string openGate = std::string("wait 40\ntap ") + kSettingButton + "\nwait 10\n";
-    // The same seed asks the same questions: learn them first, then answer them.
+    // The same --seed asks the same questions: learn them first, then answer them.
     const std::vector<int> first = Answers(RunScript(openGate + "quit\n"));
     ASSERT_EQ(first.size(), 1u);
     const int wrong = first[0] == 9 ? 1 : first[0] + 1;
@@ -147,4 +147,74 @@ TEST_F(ScreensBinary, StartGateWrongGateRightSettingsAndBack) {
     EXPECT_LT(PanelPatch(*back).distance(PanelPatch(*start)), 15);
 }
 
+// How strongly each pixel of the gate's title differs from the panel behind
+// it, for a screen whose canvas scale is `scale` (the title's rectangle is
+// 1100 x 120 canvas units, 330 above the centre).
+std::vector<std::vector<double>> TitleInk(const eng::Texture& p, double scale) {
+    const double cx = p.width() / 2.0, cy = p.height() / 2.0 + 330 * scale;
+    const int x0 = int(cx - 550 * scale), x1 = int(cx + 550 * scale), y0 = int(cy - 60 * scale), y1 = int(cy + 60 * scale);
+    const eng::Color32 panel = p.pixel(x0, y0);
+    std::vector<std::vector<double>> ink;
+    for (int y = y0; y < y1; ++y) {
+        auto& row = ink.emplace_back();
+        for (int x = x0; x < x1; ++x) {
+            const eng::Color32 c = p.pixel(x, y);
+            row.push_back((std::abs(c.r - panel.r) + std::abs(c.g - panel.g) + std::abs(c.b - panel.b)) / 3.0);
+        }
+    }
+    return ink;
+}
+
+// Averages every `factor` x `factor` square (fractional factors weigh the partly covered pixels).
+std::vector<std::vector<double>> Shrunk(const std::vector<std::vector<double>>& image, double factor) {
+    const int h = int(image.size() / factor), w = int(image[0].size() / factor);
+    std::vector<std::vector<double>> out(h, std::vector<double>(w));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double sum = 0, area = 0;
+            for (int sy = int(y * factor); sy < std::min<int>(image.size(), int((y + 1) * factor) + 1); ++sy)
+                for (int sx = int(x * factor); sx < std::min<int>(image[0].size(), int((x + 1) * factor) + 1); ++sx) {
+                    const double wy = std::min((y + 1) * factor, sy + 1.0) - std::max(y * factor, double(sy));
+                    const double wx = std::min((x + 1) * factor, sx + 1.0) - std::max(x * factor, double(sx));
+                    if (wy > 0 && wx > 0) sum += image[sy][sx] * wx * wy, area += wx * wy;
+                }
+            out[y][x] = area > 0 ? sum / area : 0;
+        }
+    return out;
+}
+
+// The mean difference of two ink pictures at their best alignment (within two pixels).
+double InkDifference(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b) {
+    double best = 1e9;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            double sum = 0;
+            int count = 0;
+            for (int y = 4; y + 4 < int(b.size()); ++y)
+                for (int x = 4; x + 4 < int(b[0].size()); ++x)
+                    if (y + dy >= 0 && y + dy < int(a.size()) && x + dx >= 0 && x + dx < int(a[0].size()))
+                        sum += std::abs(a[y + dy][x + dx] - b[y][x]), ++count;
+            if (count > 0) best = std::min(best, sum / count);
+        }
+    return best;
+}
+
 }  // namespace
+
+// The gate's title at the default window size is the full-size title, only
+// smaller: no broken strokes or doubled rows. (Text drawn at half-pixel
+// offsets with nearest sampling measured 4.0 here; whole-pixel text 2.9.)
+TEST_F(ScreensBinary, GateTitleAt1280x720LooksLikeTheFullSizeOneScaledDown) {
+    const std::string openGate = std::string("wait 40\ntap ") + kSettingButton + "\nwait 20\n";
+    RunScript(openGate + Screenshot("small.png") + "quit\n", "1280x720");
+    RunScript(openGate + Screenshot("full.png") + "quit\n", "1920x1080");
+    auto small = Shot("small.png");
+    auto full = Shot("full.png");
+    ASSERT_TRUE(small && full);
+    const auto smallInk = TitleInk(*small, 1280.0 / 1920.0);
+    const auto fullInk = TitleInk(*full, 1.0);
+    double inked = 0;
+    for (const auto& row : smallInk) for (double v : row) inked += v > 60;
+    EXPECT_GT(inked, 2000) << "the title is there";
+    EXPECT_LT(InkDifference(smallInk, Shrunk(fullInk, 1.5)), 3.5);
+}

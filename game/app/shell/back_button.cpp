@@ -1,5 +1,6 @@
 #include "game/app/shell/back_button.h"
 
+#include "engine/core/callback.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/tween/transform_tweens.h"
@@ -29,11 +30,8 @@ void BackButton::start() {
     eng::Button* button = object().componentInChildren<eng::Button>();
     if (!button) return;
     _button = button;
-    // The action holds a handle, not this pointer: a button that outlives
-    // this component stays safe to tap.
-    _clickAction = button->addClickAction([self = eng::Ref<BackButton>(this)] {
-        if (BackButton* backButton = self.get()) backButton->OnClick();
-    });
+    // Bound to this component's handle: a button that outlives it stays safe to tap.
+    _clickAction = button->addClickAction(eng::bind(*this, &BackButton::OnClick));
 }
 
 void BackButton::onDestroy() {
@@ -97,7 +95,7 @@ void BackButton::TurnBack() {
         return;
     }
     // Forgotten when it ends or is stopped: the handle then reads as none.
-    _tweener = eng::tweenLocalRotation(*tweens, object().ref(), {0, 0, 0}, TURN_BACK_DURATION);
+    _tweener = eng::tweenLocalRotation(*tweens, object().ref(), {0, 0, 0}, TURN_BACK_DURATION).setOwner(*this);
 }
 
 }  // namespace rv

@@ -81,6 +81,23 @@ std::optional<ELanguage> ParseLanguage(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<ELanguage> ParseLanguageIgnoringCase(std::string_view name) {
+    const std::string wanted = lowerAscii(name);
+    for (const LanguageInfo& info : kLanguages) {
+        if (lowerAscii(info.name) == wanted) return info.language;
+    }
+    return std::nullopt;
+}
+
+std::string LanguageNames() {
+    std::string names;
+    for (const LanguageInfo& info : kLanguages) {
+        if (!names.empty()) names += ", ";
+        names += info.name;
+    }
+    return names;
+}
+
 ELanguage LanguageFromLocaleTag(std::string_view tag) {
     // Drop the encoding and modifier ("fr_FR.UTF-8@euro").
     tag = tag.substr(0, tag.find_first_of(".@"));

@@ -42,6 +42,11 @@ enum class ELanguage {
 std::string_view ToString(ELanguage language);
 // The member with exactly this name (case-sensitive), or nothing.
 std::optional<ELanguage> ParseLanguage(std::string_view name);
+// The language a person names, in any mix of upper and lower case
+// ("english", "CHINESETRADITIONAL"); Unknown is not one of them.
+std::optional<ELanguage> ParseLanguageIgnoringCase(std::string_view name);
+// Every language name ParseLanguageIgnoringCase knows, comma-separated.
+std::string LanguageNames();
 
 // "zh_CN", "zh_SG" and "zh_Hans…" are ChineseSimplified, "zh_TW", "zh_HK",
 // "zh_MO" and "zh_Hant…" ChineseTraditional, a bare "zh" Chinese; other

@@ -3,34 +3,23 @@
 #include <algorithm>
 #include <cctype>
 
+#include "game/framework/world_service.h"
+
 namespace rv {
-namespace {
+LocalizationTables& Localization::Of(eng::World& world) { return WorldService<LocalizationTables>::Of(world); }
 
-struct LocalizationState {
-    std::map<ELanguage, Localization::Table> locales;
-    Event<> onLocaleChanged;
-    ELanguage curLang = ELanguage::ChineseSimplified;
-};
+LocalizationTables& Localization::Current() { return WorldService<LocalizationTables>::Loaded(); }
 
-LocalizationState& state() {
-    static LocalizationState s;
-    return s;
+std::map<ELanguage, Localization::Table>& Localization::Locales() { return Current().locales; }
+
+void LocalizationTables::SetLocale(ELanguage lang) {
+    curLang = lang;
+    onLocaleChanged.Invoke();
 }
 
-}  // namespace
+void Localization::SetLocale(ELanguage lang) { Current().SetLocale(lang); }
 
-std::map<ELanguage, Localization::Table>& Localization::Locales() {
-    return state().locales;
-}
-
-void Localization::SetLocale(ELanguage lang) {
-    state().curLang = lang;
-    state().onLocaleChanged.Invoke();
-}
-
-ELanguage Localization::CurrentLocale() {
-    return state().curLang;
-}
+ELanguage Localization::CurrentLocale() { return Current().curLang; }
 
 std::string Localization::ToUpperKey(std::string_view key) {
     std::string upper(key);
@@ -39,24 +28,21 @@ std::string Localization::ToUpperKey(std::string_view key) {
     return upper;
 }
 
-std::string Localization::GetText(std::string_view key) {
-    const auto& locales = state().locales;
-    auto table = locales.find(state().curLang);
+std::string LocalizationTables::GetText(std::string_view key) const {
+    auto table = locales.find(curLang);
     if (table == locales.end()) table = locales.find(ELanguage::English);
     if (table != locales.end()) {
-        auto text = table->second.find(ToUpperKey(key));
+        auto text = table->second.find(Localization::ToUpperKey(key));
         if (text != table->second.end()) return text->second;
     }
     return "UNLOCALIZED (" + std::string(key) + ")";
 }
 
-Event<>& Localization::OnLocaleChanged() {
-    return state().onLocaleChanged;
-}
+std::string Localization::GetText(std::string_view key) { return Current().GetText(key); }
 
-void Localization::Clear() {
-    state() = LocalizationState{};
-}
+Event<>& Localization::OnLocaleChanged() { return Current().onLocaleChanged; }
+
+void Localization::Clear() { Current() = LocalizationTables{}; }
 
 ELanguage LocalizationHelper::GetSystemLanguage(ELanguage deviceLanguage) {
     switch (deviceLanguage) {

@@ -1,6 +1,8 @@
 #pragma once
 // Translation tables: per language, texts by upper-case key. Bundles fill them
-// when the scene loads; labels and relics look their texts up by key.
+// when the scene loads; labels and relics look their texts up by key. Every
+// world has tables of its own (a world service); the static calls use the
+// loaded world's, and components that know their world use Of(world()).
 #include <map>
 #include <string>
 #include <string_view>
@@ -9,11 +11,30 @@
 #include "game/app/shell/language.h"
 #include "game/framework/event.h"
 
+namespace eng {
+class World;
+}
+
 namespace rv {
+
+// One world's translation tables, current language and listeners.
+struct LocalizationTables {
+    std::map<ELanguage, std::map<std::string, std::string>> locales;
+    ELanguage curLang = ELanguage::ChineseSimplified;
+    Event<> onLocaleChanged;
+
+    void SetLocale(ELanguage lang);
+    std::string GetText(std::string_view key) const;
+};
 
 class Localization {
 public:
     using Table = std::map<std::string, std::string>;
+
+    // The tables of `world`, made on first use.
+    static LocalizationTables& Of(eng::World& world);
+    // The loaded world's tables (outside any world: tables of their own).
+    static LocalizationTables& Current();
 
     static std::map<ELanguage, Table>& Locales();
 
@@ -29,7 +50,8 @@ public:
     // Raised after every SetLocale.
     static Event<>& OnLocaleChanged();
 
-    // Back to the state at start: no tables, no listeners, ChineseSimplified.
+    // Back to the state at start: no tables, no listeners, ChineseSimplified
+    // (for the current tables).
     static void Clear();
 
     static std::string ToUpperKey(std::string_view key);

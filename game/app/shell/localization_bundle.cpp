@@ -2,6 +2,7 @@
 
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
+#include "game/app/shell/localization.h"
 #include "game/app/shell/translation_records.h"
 
 namespace rv {
@@ -11,7 +12,7 @@ void LocalizationBundle::describe(eng::FieldList& f) {
 }
 
 void LocalizationBundle::awake() {
-    LoadTranslations(_translations, object().name());
+    LoadTranslations(_translations, object().name(), Localization::Of(world()));
 }
 
 }  // namespace rv

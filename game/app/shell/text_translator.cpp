@@ -27,15 +27,15 @@ void TextTranslator::SetText(const std::string& content) {
 void TextTranslator::start() {
     if (!_autoMode) return;
     OnLocaleChanged();
-    Localization::OnLocaleChanged().Add(Function<>(this, &TextTranslator::OnLocaleChanged));
+    Localization::Of(world()).onLocaleChanged.Add(Function<>(this, &TextTranslator::OnLocaleChanged));
 }
 
 void TextTranslator::onDestroy() {
-    if (_autoMode) Localization::OnLocaleChanged().Remove(Function<>(this, &TextTranslator::OnLocaleChanged));
+    if (_autoMode) Localization::Of(world()).onLocaleChanged.Remove(Function<>(this, &TextTranslator::OnLocaleChanged));
 }
 
 void TextTranslator::OnLocaleChanged() {
-    SetText(Localization::GetText(_localeKey));
+    SetText(Localization::Of(world()).GetText(_localeKey));
 }
 
 }  // namespace rv

@@ -37,6 +37,11 @@ bool fault(std::string_view source, const std::string& what) {
 }  // namespace
 
 bool LoadTranslations(std::span<const std::string> translations, std::string_view source) {
+    return LoadTranslations(translations, source, Localization::Current());
+}
+
+bool LoadTranslations(std::span<const std::string> translations, std::string_view source,
+                      LocalizationTables& into) {
     if (translations.empty()) return true;
     const std::optional<int> languageCount = parseCount(translations[0]);
     if (!languageCount || *languageCount < 0 || static_cast<std::size_t>(*languageCount) > translations.size() - 1)
@@ -52,7 +57,7 @@ bool LoadTranslations(std::span<const std::string> translations, std::string_vie
                                              "' is not a language; its texts are skipped");
     }
 
-    auto& locales = Localization::Locales();
+    auto& locales = into.locales;
     std::size_t p = n + 1;
     while (p < translations.size()) {
         const std::string key = Localization::ToUpperKey(translations[p]);
@@ -104,13 +109,19 @@ std::vector<std::string> ReadTranslationFile(const std::filesystem::path& path, 
     return entries;
 }
 
-bool LoadTranslationFile(const std::filesystem::path& path) {
+bool LoadTranslationFile(const std::filesystem::path& path) { return LoadTranslationFile(path, Localization::Current()); }
+
+bool LoadTranslationFile(const std::filesystem::path& path, LocalizationTables& into) {
     bool ok = false;
     const std::vector<std::string> entries = ReadTranslationFile(path, &ok);
-    return ok && LoadTranslations(entries, path.filename().string());
+    return ok && LoadTranslations(entries, path.filename().string(), into);
 }
 
 int LoadTranslationFolder(const std::filesystem::path& folder) {
+    return LoadTranslationFolder(folder, Localization::Current());
+}
+
+int LoadTranslationFolder(const std::filesystem::path& folder, LocalizationTables& into) {
     std::error_code error;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -122,7 +133,7 @@ int LoadTranslationFolder(const std::filesystem::path& folder) {
     }
     std::sort(files.begin(), files.end());
     int loaded = 0;
-    for (const auto& file : files) loaded += LoadTranslationFile(file) ? 1 : 0;
+    for (const auto& file : files) loaded += LoadTranslationFile(file, into) ? 1 : 0;
     return loaded;
 }
 
