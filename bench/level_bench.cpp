@@ -19,6 +19,7 @@
 #include "engine/io/scene_types.h"
 #include "game/app/game_types.h"
 #include "game/app/level_launch.h"
+#include "game/data/stage_templates.h"
 #include "game/app/shell/touch_controller.h"
 #include "game/app/shell/ui_manager.h"
 #include "game/framework/loaded_world.h"
@@ -44,6 +45,7 @@ public:
         device.dataFolder = std::filesystem::temp_directory_path() / "rv-level-bench";
         world().addSystem<rv::LevelLaunch>(0, stage);
         const eng::SceneTypes types = rv::MakeSceneTypes();
+        world().addSystem<rv::StageTemplates>(types, RV_SOURCE_DIR "/content");
         const eng::SceneLoader loader(types, world().system<eng::AssetSystem>()->library(), RV_SOURCE_DIR "/content");
         _loaded = static_cast<bool>(loader.load(world(), "scenes/main.json"));
     }

@@ -27,6 +27,7 @@
 #include "game/app/shell/localization.h"
 #include "game/app/shell/translation_records.h"
 #include "game/data/cultural_relic_center.h"
+#include "game/data/stage_templates.h"
 #include "game/framework/loaded_world.h"
 #include "game/services/service_settings.h"
 #include "game/services/services_scene_types.h"
@@ -92,6 +93,8 @@ bool prepareWorld(eng::World& world, const eng::LaunchOptions& options, const Co
     // Scene singletons are looked up in this world, already while the scene wakes up.
     rv::LoadedWorld::Set(&world);
     const eng::SceneTypes types = rv::MakeSceneTypes();
+    // Relic stages load from their own files when a level first needs them.
+    world.addSystem<rv::StageTemplates>(types, paths.content);
     const eng::SceneLoader loader(types, world.system<eng::AssetSystem>()->library(), paths.content);
     const eng::SceneLoadResult scene = loader.load(world, kMainScene);
     if (!scene) {

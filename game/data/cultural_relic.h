@@ -26,6 +26,11 @@ public:
     eng::Ref<eng::SceneObject> GetCleanScene() { return CopyTemplate(_data._cleanScene); }
     eng::Ref<eng::SceneObject> GetRepairScene() { return CopyTemplate(_data._repairScene); }
 
+    // The template a stage is copied from: a scene file loaded through the
+    // world's StageTemplates, or an object of the scene at that path. None
+    // when missing, with the reason in `error`.
+    eng::SceneObject* FindTemplate(const std::string& scenePath, std::string* error = nullptr);
+
 private:
     eng::Ref<eng::SceneObject> CopyTemplate(const std::string& scenePath);
 

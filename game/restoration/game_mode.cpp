@@ -91,15 +91,15 @@ bool BronzeAndCeramicGameMode::CheckTemplates(CulturalRelic& relic, std::string&
         {"_repairScene", &data._repairScene},
     };
     for (const auto& [field, path] : stages) {
-        eng::SceneObject* found = path->empty() ? nullptr : relic.world().find(*path);
+        const std::string where = "relic " + std::to_string(relic.GetID()) + " (" + relic.object().name() + "): " + field;
+        std::string error;
+        eng::SceneObject* found = relic.FindTemplate(*path, &error);
         if (found == nullptr) {
-            problem = "relic " + std::to_string(relic.GetID()) + " (" + relic.object().name() + "): " + field +
-                      ": no template at \"" + *path + "\"";
+            problem = where + ": " + error;
             return false;
         }
         if (found->component<GamePlayScene>() == nullptr) {
-            problem = "relic " + std::to_string(relic.GetID()) + " (" + relic.object().name() + "): " + field +
-                      ": the template \"" + *path + "\" carries no stage scene";
+            problem = where + ": the template \"" + *path + "\" carries no stage scene";
             return false;
         }
     }

@@ -92,11 +92,12 @@ TEST(LevelFlow, ARelicWithoutItsTemplateDoesNotStart) {
     level.scenario().runFrames(2);
     CulturalRelic* relic = CulturalRelicCenter::Instance()->GetCulturalRelic(1);
     CulturalRelicData broken = relic->GetData();
-    broken._digScene = "Main/RelicTemplates/NoSuchDig";
+    broken._digScene = "scenes/relics/no_such_dig.json";
     relic->SetData(broken);
     eng::LogCapture capture;
     EXPECT_FALSE(level.Flow().EnterLevel(*relic, ELaunchStage::Discovery));
     EXPECT_TRUE(capture.contains(eng::LogLevel::Error, "_digScene"));
+    EXPECT_TRUE(capture.contains(eng::LogLevel::Error, "no_such_dig.json"));
     EXPECT_FALSE(level.Ui().Controller<TransitionScene>("TransitionScene")->IsBusy());
     EXPECT_EQ(level.Flow().GetCurStateName(), "startscreen");
 }

@@ -13,6 +13,7 @@
 #include "game/app/main_game_state_machine.h"
 #include "game/app/shell/touch_controller.h"
 #include "game/app/shell/ui_manager.h"
+#include "game/data/stage_templates.h"
 #include "game/framework/rect_utility.h"
 #include "game/restoration/destroyable_barrier.h"
 #include "game/restoration/dig_game_play_scene.h"
@@ -37,6 +38,7 @@ LevelWorld::LevelWorld(int relicId, ELaunchStage stage) : _scope(_scenario.world
     device.dataFolder = _dataFolder;
     if (relicId >= 0) world().addSystem<LevelLaunch>(relicId, stage);
     const eng::SceneTypes types = MakeSceneTypes();
+    world().addSystem<StageTemplates>(types, RV_SOURCE_DIR "/content");
     const eng::SceneLoader loader(types, world().system<eng::AssetSystem>()->library(), RV_SOURCE_DIR "/content");
     const eng::SceneLoadResult result = loader.load(world(), "scenes/main.json");
     _loaded = static_cast<bool>(result);
