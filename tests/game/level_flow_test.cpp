@@ -12,7 +12,9 @@
 #include "game/restoration/destroyable_barrier.h"
 #include "game/restoration/dig_game_play_scene.h"
 #include "game/restoration/discovery_game_play_scene.h"
+#include "game/data/user.h"
 #include "game/restoration/game_mode.h"
+#include "game/restoration/game_play_scene.h"
 #include "game/restoration/game_scene.h"
 #include "game/restoration/hint_animation.h"
 #include "game/restoration/transition_scene.h"
@@ -123,6 +125,59 @@ TEST(LevelFlow, AnIdleChildSeesTheGuideDozeAndAHintOverABarrier) {
     level.scenario().press({1800, 100}).release();
     EXPECT_FALSE(hint->IsShowing());
     EXPECT_EQ(bexo->CurrentAnimation(), EBexoAnimation::Bexo_Idle_Stand);
+}
+
+}  // namespace
+}  // namespace rv::test
+
+namespace rv::test {
+namespace {
+
+using Stage = BronzeAndCeramicGameMode::EStage;
+
+// --stage opens the level at that stage with the earlier ones done.
+TEST(LevelFlow, OpensAtTheStageAskedFor) {
+    struct Case {
+        ELaunchStage stage;
+        const char* container;
+        Stage mode;
+    };
+    for (const Case c : {Case{ELaunchStage::Dig, "DigScene", Stage::Dig}, Case{ELaunchStage::Clean, "CleanScene", Stage::Clean},
+                         Case{ELaunchStage::Repair, "RepairScene", Stage::Repair}}) {
+        LevelWorld level(1, c.stage);
+        ASSERT_TRUE(level.loaded()) << level.error();
+        ASSERT_TRUE(level.RunUntil([&] { return level.Mode() != nullptr; }, 60)) << c.container;
+        EXPECT_EQ(level.Mode()->CurrentStage(), c.mode) << c.container;
+        EXPECT_TRUE(level.Ui().IsActive(c.container)) << c.container;
+        EXPECT_FALSE(level.Ui().IsActive("DiscoveryScene")) << c.container;
+        EXPECT_TRUE(level.RunUntil([&] { return level.Container(c.container)->Scene()->IsPlayable(); },
+                                   LevelWorld::kTransitionFrames))
+            << c.container;
+    }
+}
+
+// The end of the level: the relic is recorded as repaired and saved before
+// the stages go, and the flow moves on to the museum.
+TEST(LevelFlow, FinishingRepairRecordsTheRelicAndLeavesForTheMuseum) {
+    LevelWorld level(1, ELaunchStage::Repair);
+    ASSERT_TRUE(level.loaded()) << level.error();
+    ASSERT_TRUE(level.RunUntil([&] { return level.Mode() != nullptr; }, 60));
+    GamePlayScene* repair = level.Container("RepairScene")->Scene();
+    ASSERT_TRUE(level.RunUntil([&] { return repair->IsPlayable(); }, LevelWorld::kTransitionFrames));
+    const eng::Ref<eng::SceneObject> stage = repair->object().ref();
+    eng::SceneObject* done = stage->find("Done");
+    ASSERT_NE(done, nullptr);
+    level.Tap(*done);
+    ASSERT_TRUE(level.RunUntil([&] { return level.Flow().GetCurStateName() == "museumscreen"; }, 200));
+    EXPECT_TRUE(level.Flow().CurrentUser()->IsCulturalRelicUnlocked(1));
+    EXPECT_FALSE(level.Flow().CurrentUser()->IsCulturalRelicUnlocked(0));
+    level.scenario().runFrames(2);
+    EXPECT_FALSE(stage);
+    EXPECT_FALSE(level.Ui().IsActive("RepairScene"));
+    EXPECT_FALSE(level.Ui().IsActive("BexoScene"));
+    // The plain fade runs out without a stage to call.
+    auto* transition = level.Ui().Controller<TransitionScene>("TransitionScene");
+    EXPECT_TRUE(level.RunUntil([&] { return !transition->IsBusy(); }, LevelWorld::kTransitionFrames));
 }
 
 }  // namespace
