@@ -77,4 +77,62 @@ void Fly::onDestroy() {
     _state = EState::Unknown;
 }
 
+// --- shake ------------------------------------------------------------------------
+
+void Shake::describe(eng::FieldList& f) { f.add("_time", &Shake::_time, 0.1f).add("_range", &Shake::_range, 30.0f); }
+
+void Shake::start() {
+    _finish = false;
+    _forward = false;
+    _vector = transform().position();
+    _quaternion = transform().rotation();
+    _timer.Reset();
+    _timer.SetTime(_time);
+    _state = EState::Unknown;
+}
+
+void Shake::Play() {
+    if (_state != EState::Unknown) return;
+    _finish = false;
+    _state = EState::BeforeShake;
+}
+
+void Shake::Restore() {
+    transform().setPosition(_vector);
+    transform().setRotation(_quaternion);
+}
+
+void Shake::update() {
+    switch (_state) {
+        case EState::BeforeShake:
+            transform().setRotation(transform().rotation() * eng::Quat::fromAxisAngle({0, 1, 0}, _range / 2));
+            _forward = true;
+            _state = EState::Shake;
+            break;
+        case EState::Shake:
+            _timer.Update(world().time().deltaTime());
+            transform().setRotation(transform().rotation() *
+                                    eng::Quat::fromAxisAngle({0, 0, 1}, _forward ? -_range : _range));
+            _forward = !_forward;
+            if (_timer.OutOfTime()) _state = EState::AfterShake;
+            break;
+        case EState::AfterShake:
+            _timer.Reset();
+            _finish = true;
+            Restore();
+            _state = EState::Unknown;
+            _onFinishCallback();
+            break;
+        default:
+            break;
+    }
+}
+
+void Shake::onDestroy() {
+    if (_state != EState::Unknown) Restore();
+    _onFinishCallback = nullptr;
+    _timer.Reset();
+    _state = EState::Unknown;
+}
+
 }  // namespace rv

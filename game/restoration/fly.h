@@ -7,8 +7,10 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/math/quat.h"
 #include "engine/math/vec.h"
 #include "game/framework/function.h"
+#include "game/framework/timer.h"
 
 namespace eng {
 class Transform;
@@ -62,6 +64,41 @@ private:
     Function<> _onArriveCallback;
     EState _state = EState::Unknown;
     bool _targetAlreadyHave = true;
+};
+
+// Wobbles its object briefly and puts it back exactly as it stood.
+class Shake : public eng::Component {
+public:
+    static constexpr std::string_view typeName = "Shake";
+    static void describe(eng::FieldList& f);
+
+    enum class EState { Normal = 0, BeforeShake = 1, Shake = 2, AfterShake = 3, Unknown = 268435455 };
+
+    // Ignored while a shake runs.
+    void Play();
+    bool IsFinish() const { return _finish; }
+    void SetFinishCallback(Function<> callback) {
+        if (callback) _onFinishCallback = std::move(callback);
+    }
+
+    float _time = 0.1f;
+    float _range = 30;
+
+protected:
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+private:
+    void Restore();
+
+    bool _finish = false;
+    bool _forward = false;
+    Timer _timer;
+    eng::Vec3 _vector;
+    eng::Quat _quaternion;
+    Function<> _onFinishCallback;
+    EState _state = EState::Unknown;
 };
 
 }  // namespace rv

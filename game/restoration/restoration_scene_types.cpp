@@ -35,6 +35,7 @@ void AddRestorationSceneTypes(eng::SceneTypes& types) {
         .add<BexoScene>()
         .add<FlyTarget>()
         .add<Fly>()
+        .add<Shake>()
         .add<ClickAnimation>()
         .add<HintAnimation>()
         .add<DiscoveryScene>()

@@ -347,6 +347,25 @@ TEST_F(StageParts, TouchingEdgesCountAsArrived) {
     EXPECT_FALSE(target.IsArrived(c.transform()));
 }
 
+TEST_F(StageParts, AShakeEndsWhereItBeganAndIgnoresASecondPlay) {
+    eng::SceneObject& room = Rect("Room", nullptr, {}, {1920, 1080});
+    eng::SceneObject& bell = Rect("Bell", &room, {120, 40}, {40, 40});
+    auto& shake = bell.addComponent<Shake>();
+    int finished = 0;
+    shake.SetFinishCallback(Function<>::Of([&] { ++finished; }));
+    s.runFrames(1);
+    const eng::Vec3 before = bell.transform().position();
+    shake.Play();
+    s.runFrames(3);
+    EXPECT_FALSE(shake.IsFinish());
+    shake.Play();
+    s.runSeconds(0.5f);
+    EXPECT_TRUE(shake.IsFinish());
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(bell.transform().position(), before);
+    EXPECT_NEAR(bell.transform().rotation().w, 1, 1e-5);
+}
+
 TEST(GameModeFactory, EveryRelicCategoryPlaysInTheRestorationMode) {
     for (EGameMode mode : {EGameMode::BronzeAndCeramic, EGameMode::WoodwareAndLacquerware,
                            EGameMode::CalligraphyAndPainting, EGameMode::Mural})
