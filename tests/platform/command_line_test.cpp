@@ -23,11 +23,17 @@ TEST(LaunchOptions, ReadsEveryOption) {
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.options.seed, 18446744073709551615ull);
     EXPECT_TRUE(r.options.verbose);
+
+    r = parseLaunchOptions({"--level", "1", "--stage", "dig"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.level, 1);
+    EXPECT_EQ(r.options.stage, "dig");
+    EXPECT_EQ(parseLaunchOptions({}).options.level, -1) << "no level: the start screen";
 }
 
 TEST(LaunchOptions, RejectsWhatItCannotUse) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--window", "800"}, {"--window", "0x600"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--language"}, {"--bogus"},
+        {"--window", "800"}, {"--window", "0x600"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--level", "-1"}, {"--level", "two"}, {"--level"}, {"--language"}, {"--bogus"},
         {"--seed", "-1"}, {"--seed", "4x"}, {"--language", ""}, {"--data-dir", ""}, {"--script", ""}};
     for (const auto& args : bad) EXPECT_FALSE(parseLaunchOptions(args).ok()) << args[0];
 }
