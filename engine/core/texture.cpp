@@ -76,11 +76,30 @@ void Texture::assign(int width, int height, std::vector<Color32> texels) {
     upload_ = {};
 }
 
+std::span<Color32> Texture::editTexels(const PixelRect& region) {
+    if (!readable_) return {};
+    const int x0 = std::max(region.x, 0), y0 = std::max(region.y, 0);
+    const int x1 = std::min(region.x + region.width, width_), y1 = std::min(region.y + region.height, height_);
+    if (x1 > x0 && y1 > y0) pending_ = pending_.united({x0, y0, x1 - x0, y1 - y0});
+    return texels_;
+}
+
 void Texture::apply() {
     if (pending_.empty()) return;
     upload_ = upload_.united(pending_);
+    std::copy_backward(applied_, applied_ + kAppliedHistory - 1, applied_ + kAppliedHistory);
+    applied_[0] = pending_;
     pending_ = {};
     ++revision_;
+}
+
+std::optional<PixelRect> Texture::changedSince(std::uint64_t revision) const {
+    if (revision > revision_) return std::nullopt;
+    const std::uint64_t steps = revision_ - revision;
+    if (steps > kAppliedHistory) return std::nullopt;
+    PixelRect changed;
+    for (std::uint64_t i = 0; i < steps; ++i) changed = changed.united(applied_[i]);
+    return changed;
 }
 
 PixelRect Texture::takeUploadRegion() { return std::exchange(upload_, {}); }

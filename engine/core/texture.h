@@ -49,6 +49,10 @@ public:
     std::span<const Color32> texels() const { return texels_; }
     // Replaces size and content (e.g. after decoding a picture into it).
     void assign(int width, int height, std::vector<Color32> texels);
+    // Write access to the texels for bulk writers (a brush stamp, a composite):
+    // `region` (cut to the texture) is marked changed; write only inside it.
+    // Empty for an unreadable texture.
+    std::span<Color32> editTexels(const PixelRect& region);
 
     // Upload tracking.
     const PixelRect& pendingRegion() const { return pending_; }
@@ -57,6 +61,9 @@ public:
     PixelRect takeUploadRegion();
     // Increases with every apply() that had changes.
     std::uint64_t revision() const { return revision_; }
+    // Everything applied after `revision` (empty if nothing), or none when
+    // that is too far back to tell (then treat the whole texture as changed).
+    std::optional<PixelRect> changedSince(std::uint64_t revision) const;
 
 private:
     void markAll() { pending_ = {0, 0, width_, height_}; }
@@ -69,6 +76,9 @@ private:
     PixelRect pending_;
     PixelRect upload_;
     std::uint64_t revision_ = 0;
+    // The regions of the last few applies; entry i belongs to revision_ - i.
+    static constexpr std::size_t kAppliedHistory = 4;
+    PixelRect applied_[kAppliedHistory];
 };
 
 }  // namespace eng

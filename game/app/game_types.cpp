@@ -24,6 +24,11 @@
 #include "game/effects/sound_scene_types.h"
 #include "game/museum/bexo.h"
 #include "game/services/services_scene_types.h"
+#include "game/restoration/complete_item.h"
+#include "game/restoration/dragable.h"
+#include "game/restoration/dragable_target.h"
+#include "game/restoration/image_fragment.h"
+#include "game/restoration/mask_picture.h"
 
 namespace rv {
 
@@ -35,6 +40,8 @@ void AddGameSceneTypes(eng::SceneTypes& types) {
     types.add<GameDataManager>().add<UserData>().add<CulturalRelicCenter>().add<CulturalRelic>();
     types.add<Bexo>();
     AddServicesSceneTypes(types);
+    types.add<MaskPicture>().add<CompleteItem>();
+    types.add<Dragable>().add<ImageFragment>().add<DragableTarget>();
     types.add<MainGameStateMachine>()
         .add<StartScreen>()
         .add<SettingScreen>()

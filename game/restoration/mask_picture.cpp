@@ -1,0 +1,203 @@
+#include "game/restoration/mask_picture.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/camera.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/screen_space.h"
+#include "engine/core/sprite.h"
+#include "engine/core/transform.h"
+#include "engine/ui/image.h"
+
+namespace rv {
+
+namespace {
+
+constexpr const char* kLog = "mask";
+
+struct Layer {
+    MaskPicture::EMask mask;
+    const char* factor;
+    const char* texture;
+};
+// Topmost first: the order in which layers come off.
+constexpr Layer kLayers[] = {
+    {MaskPicture::EMask::Dust, "_DustFactor", "_DustTexFactor"},
+    {MaskPicture::EMask::Rock, "_RockFactor", "_RockTexFactor"},
+    {MaskPicture::EMask::Dirty, "_DirtyFactor", "_DirtyTexFactor"},
+};
+
+std::string nameOf(const eng::SceneObject& object) { return "'" + object.name() + "'"; }
+
+// Cleared texels of a picture: those already fully transparent.
+std::int64_t countCleared(const eng::Texture& texture) {
+    const auto texels = texture.texels();
+    return std::count_if(texels.begin(), texels.end(), [](const eng::Color32& t) { return t.a == 0; });
+}
+
+}  // namespace
+
+void MaskPicture::describe(eng::FieldList& f) {
+    f.add("_autoActive", &MaskPicture::_autoActive, false);
+    f.add("_material", &MaskPicture::_material);
+    f.add("_brushSize", &MaskPicture::_brushSize, kDefaultBrushSize);
+    f.add("_needCleanPercentage", &MaskPicture::_needCleanPercentage, kDefaultNeedCleanPercentage);
+}
+
+void MaskPicture::describeScene(eng::SceneFieldHints& h) { h.material("_material", &MaskPicture::_material); }
+
+eng::Image* MaskPicture::OwnImage() const { return object().component<eng::Image>(); }
+
+std::shared_ptr<eng::Texture> MaskPicture::WritablePicture(const eng::Image& image) const {
+    const auto& picture = image.sprite ? image.sprite->texture() : nullptr;
+    if (!picture || !picture->readable() || picture->width() <= 0 || picture->height() <= 0) return nullptr;
+    return picture;
+}
+
+void MaskPicture::Init() {
+    eng::Image* image = OwnImage();
+    if (image == nullptr) {
+        eng::log::warning(kLog, "the mask on " + nameOf(object()) + " has no image; it cannot be rubbed");
+    } else if (_material) {
+        for (const Layer& layer : kLayers)
+            if (!_material->hasFloat(layer.factor)) {
+                eng::log::warning(kLog, "the mask material of " + nameOf(object()) + " has no \"" + layer.factor +
+                                            "\"; the mask cannot be rubbed");
+                _mask = EMask::Unknown;
+                return;
+            }
+        auto own = _material->clone();
+        own->setColor("_Color", image->color);
+        image->setOwnMaterial(std::move(own));
+    }
+    if (image != nullptr) {
+        if (const auto picture = WritablePicture(*image)) {
+            TakeCopyOf(*image, picture);
+            _isActive = true;
+        } else {
+            eng::log::warning(kLog, "the picture of " + nameOf(object()) +
+                                        " is missing, empty or not writable; the mask cannot be rubbed");
+        }
+    }
+    _mask = EMask::Unknown;
+}
+
+void MaskPicture::ReInit() {
+    if (_mask == EMask::Unknown) return;
+    eng::Image* image = OwnImage();
+    if (image == nullptr) return;
+    const auto picture = WritablePicture(*image);
+    if (!picture) return;
+    TakeCopyOf(*image, picture);
+    _isActive = true;
+}
+
+void MaskPicture::TakeCopyOf(eng::Image& image, const std::shared_ptr<eng::Texture>& picture) {
+    // The copy is written at run time: it must keep its texels on the CPU.
+    _textureNew = picture->copy();
+    _textureNew->setReadable(true);
+    _textureNew->setName(picture->name() + " (mask)");
+    if (!_material) {
+        const eng::Sprite& old = *image.sprite;
+        image.sprite = std::make_shared<eng::Sprite>(_textureNew, old.pixelRect(), old.pivot(), old.pixelsPerUnit(),
+                                                     old.name());
+    }
+    _textureWidth = static_cast<float>(_textureNew->width());
+    _textureHeight = static_cast<float>(_textureNew->height());
+    _clearedTexels = countCleared(*_textureNew);
+}
+
+void MaskPicture::update() {
+    if (!_isActive || !_isPointerEnter || _forceStop) return;
+    TouchController::Instance().UpdateTouchControl(_touches);
+    if (_touches.empty()) return;
+    const eng::Vec2 screen{_touches.front()._position.x, _touches.front()._position.y};
+    const auto local = eng::screenPointToLocalPointInRectangle(transform(), screen, eng::Camera::main(world()));
+    if (!local) return;
+    RubAt(*local);
+}
+
+void MaskPicture::RubAt(eng::Vec2 localPoint) {
+    if (!_textureNew || !_isActive) return;
+    ClearDisc(localPoint);
+    _textureNew->apply();
+    if (eng::Image* image = OwnImage(); image != nullptr && _material) PickLayer(*image);
+}
+
+// Offsets dx, dy run from -r in steps of 1 while below r; each offset inside
+// the circle clears the texel at trunc(centre + offset + size / 2). Columns
+// and rows outside the texture are skipped; rows are worked out once.
+void MaskPicture::ClearDisc(eng::Vec2 centre) {
+    const float r = _brushSize;
+    const int width = _textureNew->width(), height = _textureNew->height();
+    const std::span<eng::Color32> texels = _textureNew->editTexels({});  // marks nothing yet
+    if (texels.empty()) return;
+    _rows.clear();
+    for (float dy = -r; dy < r; dy += 1) _rows.push_back(static_cast<int>(centre.y + dy + _textureHeight / 2));
+    int minX = width, minY = height, maxX = -1, maxY = -1;
+    for (float dx = -r; dx < r; dx += 1) {
+        const int column = static_cast<int>(centre.x + dx + _textureWidth / 2);
+        if (column < 0 || column >= width) continue;
+        float dy = -r;
+        for (const int row : _rows) {
+            const bool inside = dx * dx + dy * dy <= r * r;
+            dy += 1;
+            if (!inside || row < 0 || row >= height) continue;
+            eng::Color32& texel = texels[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                                         static_cast<std::size_t>(column)];
+            if (texel == eng::Color32{0, 0, 0, 0}) continue;
+            if (texel.a > 0) ++_clearedTexels;
+            texel = {0, 0, 0, 0};
+            minX = std::min(minX, column), maxX = std::max(maxX, column);
+            minY = std::min(minY, row), maxY = std::max(maxY, row);
+        }
+    }
+    if (maxX >= 0) _textureNew->editTexels({minX, minY, maxX - minX + 1, maxY - minY + 1});
+}
+
+void MaskPicture::PickLayer(eng::Image& image) {
+    eng::Material& material = image.material();
+    for (const Layer& layer : kLayers)
+        if (material.getFloat(layer.factor) > 0) {
+            material.setTexture(layer.texture, _textureNew);
+            _mask = layer.mask;
+            return;
+        }
+    _mask = EMask::Finished;
+}
+
+bool MaskPicture::CleanPercentage(float percentage) {
+    if (!_textureNew) return false;
+    const auto total = static_cast<std::int64_t>(_textureNew->width()) * _textureNew->height();
+    const float share = static_cast<float>(_clearedTexels) / static_cast<float>(total);
+    if (!(share > percentage)) return false;
+    if (_autoActive) return ResetPercentage(true);
+    ResetPercentage(false);
+    _isActive = false;
+    return true;
+}
+
+bool MaskPicture::ResetPercentage(bool start) {
+    eng::Image* image = OwnImage();
+    if (image == nullptr || image->renderMaterial() == nullptr) return false;
+    bool result = false;
+    switch (_mask) {
+        case EMask::Finished: result = true; break;
+        case EMask::Dirty: image->material().setFloat("_DirtyFactor", 0); break;
+        case EMask::Rock: image->material().setFloat("_RockFactor", 0); break;
+        case EMask::Dust: image->material().setFloat("_DustFactor", 0); break;
+        case EMask::Unknown: break;
+    }
+    if (start) ReInit();
+    switch (_mask) {
+        case EMask::Dust: _mask = EMask::Rock; break;
+        case EMask::Rock: _mask = EMask::Dirty; break;
+        case EMask::Dirty: _mask = EMask::Finished; break;
+        case EMask::Finished: case EMask::Unknown: break;
+    }
+    return result;
+}
+
+}  // namespace rv
