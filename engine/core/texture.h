@@ -51,7 +51,7 @@ public:
     void assign(int width, int height, std::vector<Color32> texels);
     // Write access to the texels for bulk writers (a brush stamp, a composite):
     // `region` (cut to the texture) is marked changed; write only inside it.
-    // Empty for an unreadable texture.
+    // An empty region marks nothing. Empty for an unreadable texture.
     std::span<Color32> editTexels(const PixelRect& region);
 
     // Upload tracking.
@@ -64,9 +64,15 @@ public:
     // Everything applied after `revision` (empty if nothing), or none when
     // that is too far back to tell (then treat the whole texture as changed).
     std::optional<PixelRect> changedSince(std::uint64_t revision) const;
+    // The same as a few rectangles, as bulk writers marked them (a brush disc
+    // as bands of rows), so readers can redo less than their bounding box.
+    std::optional<std::vector<PixelRect>> changedPartsSince(std::uint64_t revision) const;
 
 private:
-    void markAll() { pending_ = {0, 0, width_, height_}; }
+    void markAll() {
+        pending_ = {0, 0, width_, height_};
+        partsKnown_ = false;
+    }
 
     std::string name_;
     int width_ = 0;
@@ -79,6 +85,12 @@ private:
     // The regions of the last few applies; entry i belongs to revision_ - i.
     static constexpr std::size_t kAppliedHistory = 4;
     PixelRect applied_[kAppliedHistory];
+    // The parts of the pending region while they are known (only editTexels
+    // marked it, and not too often), and those of the last apply.
+    static constexpr std::size_t kMaxParts = 32;
+    std::vector<PixelRect> pendingParts_;
+    bool partsKnown_ = true;
+    std::vector<PixelRect> lastParts_;
 };
 
 }  // namespace eng

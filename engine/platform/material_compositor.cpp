@@ -13,21 +13,20 @@ Color32 sampleLike(const Texture& t, int x, int y, int w, int h) {
 }
 
 int byteOf(float v) { return std::clamp(static_cast<int>(v * 255.0f + 0.5f), 0, 255); }
+// 0..255 onto 0..256, so that full strength multiplies and shifts back exactly.
+constexpr int to256(int byte) { return byte + (byte >> 7); }
 
 // One dirt layer, resolved once per composition into integer maths.
 struct DirtLayer {
-    const Texture* mask = nullptr;     // none: the layer covers the whole picture
-    const Texture* picture = nullptr;  // none: a flat colour
-    int r = 0, g = 0, b = 0, a = 0;    // tint, 0..255
+    std::shared_ptr<Texture> mask;     // none: the layer covers the whole picture
+    std::shared_ptr<Texture> picture;  // none: a flat colour
+    int r = 0, g = 0, b = 0;  // colour, 0..255 (a flat layer) or tint 0..256 (over a picture)
+    int a = 0;                // 0..256
     int strength = 0;                  // factor, 0..256
-
-    Color32 look(int x, int y) const {
-        if (!picture || picture->width() <= 0 || picture->height() <= 0)
-            return {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)};
-        const Color32 p = picture->pixel(x % picture->width(), y % picture->height());
-        return {std::uint8_t(p.r * r / 255), std::uint8_t(p.g * g / 255), std::uint8_t(p.b * b / 255),
-                std::uint8_t(p.a * a / 255)};
-    }
+    // Laid texel for texel over the picture: read straight from its texels.
+    std::span<const Color32> maskTexels;
+    std::span<const Color32> pictureTexels;
+    int pictureWidth = 0, pictureHeight = 0;
 };
 
 void composeDirt(const Material& m, const Texture& picture, Texture& out, const PixelRect& region) {
@@ -37,46 +36,86 @@ void composeDirt(const Material& m, const Texture& picture, Texture& out, const 
         {"_RockFactor", "_RockTexFactor", "_RockTex", "_RockColor", {0.55f, 0.53f, 0.5f, 1}},
         {"_DustFactor", "_DustTexFactor", "_DustTex", "_DustColor", {0.82f, 0.74f, 0.58f, 1}},
     };
-    // Textures are held for the whole composition.
-    std::shared_ptr<Texture> held[6];
+    const int w = picture.width(), h = picture.height();
     DirtLayer layers[3];
     int count = 0;
     for (const Names& n : names) {
         const float factor = m.getFloat(n.factor);
         if (!(factor > 0)) continue;
-        DirtLayer& layer = layers[count];
-        held[count * 2] = m.getTexture(n.mask);
-        held[count * 2 + 1] = m.getTexture(n.picture);
-        layer.mask = held[count * 2].get();
-        layer.picture = held[count * 2 + 1].get();
+        DirtLayer& layer = layers[count++];
+        layer.mask = m.getTexture(n.mask);
+        if (layer.mask && layer.mask->readable() && layer.mask->width() == w && layer.mask->height() == h)
+            layer.maskTexels = layer.mask->texels();
+        layer.picture = m.getTexture(n.picture);
+        if (layer.picture && layer.picture->readable() && layer.picture->width() > 0 && layer.picture->height() > 0) {
+            layer.pictureTexels = layer.picture->texels();
+            layer.pictureWidth = layer.picture->width();
+            layer.pictureHeight = layer.picture->height();
+        } else {
+            layer.picture.reset();
+        }
         const Color c = m.hasColor(n.color) ? m.getColor(n.color) : layer.picture ? Color::white() : n.fallback;
-        layer.r = byteOf(c.r), layer.g = byteOf(c.g), layer.b = byteOf(c.b), layer.a = byteOf(c.a);
+        layer.r = byteOf(c.r), layer.g = byteOf(c.g), layer.b = byteOf(c.b), layer.a = to256(byteOf(c.a));
+        if (layer.picture) layer.r = to256(layer.r), layer.g = to256(layer.g), layer.b = to256(layer.b);
         layer.strength = std::clamp(static_cast<int>(std::min(factor, 1.0f) * 256.0f + 0.5f), 0, 256);
-        ++count;
     }
-    const int w = picture.width(), h = picture.height();
     const std::span<const Color32> source = picture.texels();
     const std::span<Color32> target = out.editTexels(region);
     if (target.size() != source.size()) return;
     const int x0 = std::max(region.x, 0), x1 = std::min(region.x + region.width, w);
     const int y0 = std::max(region.y, 0), y1 = std::min(region.y + region.height, h);
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
-            Color32 t = source[i];
-            if (t.a > 0)
-                for (int l = 0; l < count; ++l) {
-                    const DirtLayer& layer = layers[l];
-                    const int maskAlpha = layer.mask ? sampleLike(*layer.mask, x, y, w, h).a : 255;
-                    if (maskAlpha == 0) continue;
-                    const Color32 look = layer.look(x, y);
-                    const int weight = look.a * maskAlpha / 255 * layer.strength / 256;  // 0..255
-                    t.r = std::uint8_t(t.r + (look.r - t.r) * weight / 255);
-                    t.g = std::uint8_t(t.g + (look.g - t.g) * weight / 255);
-                    t.b = std::uint8_t(t.b + (look.b - t.b) * weight / 255);
-                }
-            target[i] = t;
+    int lookX[3] = {};
+    const Color32* lookRow[3] = {};
+    for (int y = y0; y < y1; ++y) {
+        const std::size_t rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        for (int l = 0; l < count; ++l) {
+            const DirtLayer& layer = layers[l];
+            lookRow[l] = layer.picture
+                ? layer.pictureTexels.data() + static_cast<std::size_t>(y % layer.pictureHeight) * layer.pictureWidth
+                : nullptr;
+            lookX[l] = layer.picture ? x0 % layer.pictureWidth : 0;
         }
+        for (int x = x0; x < x1; ++x) {
+            const Color32 below = source[rowStart + x];
+            if (below.a > 0) {  // dirt lies only on the piece
+                // From the top down to the first layer that hides everything
+                // under it, then blended back up from there.
+                int lr[3], lg[3], lb[3], weight[3];
+                int r = below.r, g = below.g, b = below.b;
+                int first = 0;
+                for (int l = count - 1; l >= 0; --l) {
+                    const DirtLayer& layer = layers[l];
+                    int maskAlpha = 256;
+                    if (!layer.maskTexels.empty()) maskAlpha = to256(layer.maskTexels[rowStart + x].a);
+                    else if (layer.mask) maskAlpha = to256(sampleLike(*layer.mask, x, y, w, h).a);
+                    int la = layer.a;
+                    lr[l] = layer.r, lg[l] = layer.g, lb[l] = layer.b;
+                    if (lookRow[l]) {
+                        const Color32 p = lookRow[l][lookX[l]];
+                        lr[l] = (p.r * lr[l]) >> 8, lg[l] = (p.g * lg[l]) >> 8, lb[l] = (p.b * lb[l]) >> 8;
+                        la = (to256(p.a) * la) >> 8;
+                    }
+                    weight[l] = (((la * maskAlpha) >> 8) * layer.strength) >> 8;  // 0..256
+                    if (weight[l] == 256) {
+                        r = lr[l], g = lg[l], b = lb[l];
+                        first = l + 1;
+                        break;
+                    }
+                }
+                for (int l = first; l < count; ++l) {
+                    r += ((lr[l] - r) * weight[l]) >> 8;
+                    g += ((lg[l] - g) * weight[l]) >> 8;
+                    b += ((lb[l] - b) * weight[l]) >> 8;
+                }
+                target[rowStart + x] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                        static_cast<std::uint8_t>(b), below.a};
+            } else {
+                target[rowStart + x] = below;
+            }
+            for (int l = 0; l < count; ++l)
+                if (lookRow[l] && ++lookX[l] == layers[l].pictureWidth) lookX[l] = 0;
+        }
+    }
 }
 
 void composeColouring(const Material& m, const Texture& picture, Texture& out, const PixelRect& region) {
@@ -133,23 +172,24 @@ std::vector<float> MaterialCompositor::valuesOf(const CompositeShader& shader, c
     return values;
 }
 
-PixelRect MaterialCompositor::regionToRedo(const Entry& entry, const std::string& shaderName,
-                                           const std::vector<float>& values,
-                                           const std::vector<std::shared_ptr<Texture>>& inputs, const Texture& picture) {
-    const PixelRect whole{0, 0, picture.width(), picture.height()};
+std::vector<PixelRect> MaterialCompositor::partsToRedo(const Entry& entry, const std::string& shaderName,
+                                                       const std::vector<float>& values,
+                                                       const std::vector<std::shared_ptr<Texture>>& inputs,
+                                                       const Texture& picture) {
+    const std::vector<PixelRect> whole{{0, 0, picture.width(), picture.height()}};
     if (!entry.result || entry.shader != shaderName || entry.values != values || entry.inputs.size() != inputs.size() ||
         entry.result->width() != picture.width() || entry.result->height() != picture.height())
         return whole;
-    PixelRect redo;
+    std::vector<PixelRect> redo;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         if (!sameTexture(entry.inputs[i].texture, inputs[i])) return whole;
         if (!inputs[i]) continue;
-        const std::optional<PixelRect> changed = inputs[i]->changedSince(entry.inputs[i].revision);
+        const auto changed = inputs[i]->changedPartsSince(entry.inputs[i].revision);
         if (!changed) return whole;
         if (changed->empty()) continue;
-        // Only textures laid texel for texel over the picture map a changed rectangle directly.
+        // Only textures laid texel for texel over the picture map changed rectangles directly.
         if (inputs[i]->width() != picture.width() || inputs[i]->height() != picture.height()) return whole;
-        redo = redo.united(*changed);
+        redo.insert(redo.end(), changed->begin(), changed->end());
     }
     return redo;
 }
@@ -165,18 +205,23 @@ std::shared_ptr<Texture> MaterialCompositor::composite(ComponentId owner, const 
     std::vector<float> values = valuesOf(shader->second, material);
     std::vector<std::shared_ptr<Texture>> inputs{picture};
     for (const auto& name : shader->second.textures) inputs.push_back(material.getTexture(name));
-    const PixelRect redo = regionToRedo(entry, shader->first, values, inputs, *picture);
+    const std::vector<PixelRect> redo = partsToRedo(entry, shader->first, values, inputs, *picture);
     if (redo.empty()) return entry.result;
 
     if (!entry.result || entry.result->width() != picture->width() || entry.result->height() != picture->height())
         entry.result = std::make_shared<Texture>(picture->width(), picture->height(), Color32{}, picture->name());
-    shader->second.compose(material, *picture, *entry.result, redo);
+    lastRegion_ = {};
+    lastTexels_ = 0;
+    for (const PixelRect& part : redo) {
+        shader->second.compose(material, *picture, *entry.result, part);
+        lastRegion_ = lastRegion_.united(part);
+        lastTexels_ += std::int64_t(part.width) * part.height;
+    }
     entry.result->apply();
     entry.shader = shader->first;
     entry.values = std::move(values);
     entry.inputs.clear();
     for (const auto& input : inputs) entry.inputs.push_back({input, input ? input->revision() : 0});
-    lastRegion_ = redo;
     ++compositions_;
     return entry.result;
 }

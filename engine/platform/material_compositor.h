@@ -57,8 +57,9 @@ public:
     void endFrame();
 
     std::uint64_t compositions() const { return compositions_; }
-    // The texels the last composition wrote.
+    // The texels the last composition wrote: their bounding box, and how many.
     const PixelRect& lastRegion() const { return lastRegion_; }
+    std::int64_t lastTexels() const { return lastTexels_; }
 
 private:
     struct Input {
@@ -73,8 +74,8 @@ private:
         std::shared_ptr<Texture> result;
     };
     static std::vector<float> valuesOf(const CompositeShader& shader, const Material& material);
-    // What must be made again: none when nothing changed.
-    static PixelRect regionToRedo(const Entry& entry, const std::string& shaderName, const std::vector<float>& values,
+    // What must be made again: nothing when nothing changed.
+    static std::vector<PixelRect> partsToRedo(const Entry& entry, const std::string& shaderName, const std::vector<float>& values,
                                   const std::vector<std::shared_ptr<Texture>>& inputs, const Texture& picture);
 
     std::map<std::string, CompositeShader, std::less<>> shaders_;
@@ -82,6 +83,7 @@ private:
     std::uint64_t frame_ = 0;
     std::uint64_t compositions_ = 0;
     PixelRect lastRegion_;
+    std::int64_t lastTexels_ = 0;
 };
 
 }  // namespace eng

@@ -108,7 +108,13 @@ private:
     EMask _mask = EMask::Unknown;
     std::int64_t _clearedTexels = 0;
     std::vector<TouchControlData> _touches;  // reused every frame
-    std::vector<int> _rows;                  // scratch of the disc's rows
+    std::vector<int> _rows;                  // scratch: the disc's rows
+    std::vector<float> _offsets;             // scratch: the dy offset of each row
+    struct Band {
+        int minX, minY, maxX, maxY;
+    };
+    static constexpr int kBandRows = 8;
+    std::vector<Band> _bands;  // scratch: what changed, per band of rows
 };
 
 }  // namespace rv
