@@ -26,6 +26,7 @@
 #include "game/app/shell/localization.h"
 #include "game/app/shell/translation_records.h"
 #include "game/framework/loaded_world.h"
+#include "game/restoration/dirt_material.h"
 #include "game/services/service_settings.h"
 #include "game/services/services_scene_types.h"
 
@@ -52,6 +53,7 @@ bool prepareWorld(eng::World& world, const eng::LaunchOptions& options, const Co
     setup.contentFolder = paths.content;
     setup.artFolder = paths.art;
     eng::installEngineSystems(world, setup);
+    rv::AddDirtMaterial(world.system<eng::AssetSystem>()->library());
     eng::DesktopDeviceConfig device;
     device.language = options.language;
     device.dataFolder = options.dataDir;
