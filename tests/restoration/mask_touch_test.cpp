@@ -2,8 +2,14 @@
 
 #include <memory>
 
+#include "engine/audio/audio_sink.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/sprite.h"
 #include "engine/core/texture.h"
+#include "game/effects/sound_controller.h"
+#include "game/effects/sound_manager.h"
+#include "game/effects/sound_type.h"
 #include "game/restoration/complete_item.h"
 #include "game/restoration/mask_picture.h"
 #include "tests/restoration/restoration_fixture.h"
@@ -96,6 +102,64 @@ TEST(CompleteItem, ShowsAndHidesItsPartsStepByStepAndReportsTheCleanMask) {
     std::vector<rv::TouchControlData> touches(1);
     touches[0]._status = rv::TouchStatus::Down;
     item.OnUpdate(touches);  // no sound manager in this scene: nothing to play, nothing breaks
+}
+
+// Drains its mixer through a null sink every frame.
+class SilentAudio : public eng::AudioSystem {
+public:
+    eng::Mixer& mixer() override { return mixer_; }
+    void onRender() override { sink_.advance(world().time().deltaTime()); }
+
+private:
+    eng::Mixer mixer_{{8000, 8, 256}};
+    eng::NullSink sink_{mixer_};
+};
+
+// Hands each frame's touches to the finished picture, as the repair stage does.
+class SpongeStep : public eng::Component {
+public:
+    eng::Ref<rv::CompleteItem> item;
+
+protected:
+    void update() override {
+        rv::TouchController::Instance().UpdateTouchControl(touches_);
+        if (item) item->OnUpdate(touches_);
+    }
+
+private:
+    std::vector<rv::TouchControlData> touches_;
+};
+
+TEST(CompleteItem, TheSpongeSoundsWhileAFingerIsHeldOnTheMaskAndStopsAfter) {
+    rv::test::StageCanvas stage;
+    eng::World& world = stage.s.world();
+    world.addSystem<SilentAudio>();
+    eng::SceneObject& sounds = world.createObject("SoundManager");
+    auto& manager = sounds.addComponent<rv::SoundManager>();
+    eng::SceneObject& sponge = world.createObject(std::string(rv::SoundTypeName(rv::ESoundType::SFX_Repair_Sponge)), &sounds);
+    auto& source = sponge.addComponent<eng::AudioSource>();
+    source.setClip(std::make_shared<eng::AudioClip>(eng::AudioClip::fromFloat("sponge", 8000, 1, std::vector<float>(8000, 0.2f))));
+    source.setLoop(true);
+    sponge.addComponent<rv::SoundController>().SetSoundType(rv::ESoundType::SFX_Repair_Sponge);
+    manager.Init();
+
+    eng::SceneObject& maskObject = stage.rect("Sponge", {400, 400}, {100, 100});
+    maskObject.addComponent<eng::Image>().sprite =
+        eng::Sprite::over(std::make_shared<eng::Texture>(100, 100, eng::Color32{255, 255, 255, 255}));
+    auto& item = maskObject.addComponent<rv::CompleteItem>();
+    item._mask = maskObject.addComponent<MaskPicture>();
+    world.createObject("Stage").addComponent<SpongeStep>().item = item;
+    item.Init(10);
+    item.ShowCompletePictureBeforeClean();
+    item.StartClean();
+
+    stage.s.press({900, 900}).hold(2);
+    EXPECT_FALSE(manager.IsPlaying(rv::ESoundType::SFX_Repair_Sponge)) << "held beside the mask";
+    stage.s.release().runFrames(2);
+    stage.s.press({400, 400}).hold(2);
+    EXPECT_TRUE(manager.IsPlaying(rv::ESoundType::SFX_Repair_Sponge));
+    stage.s.release().runFrames(2);
+    EXPECT_FALSE(manager.IsPlaying(rv::ESoundType::SFX_Repair_Sponge)) << "lifted";
 }
 
 }  // namespace
