@@ -25,7 +25,7 @@ struct Rgb {
 
 // The authored bowl under the authored dirt layers, drawn by the real
 // renderer through SDL's offscreen video driver; each picture is also
-// written next to the test's temporary files for a look.
+// written to <build>/tests/pictures for a look.
 class DirtLayersRender : public ::testing::Test {
 protected:
     static constexpr int kWidth = 640, kHeight = 560;
@@ -69,7 +69,9 @@ protected:
         app.runFrame();
         renderer->draw(app.world());
         eng::FramePixels p = window->readPixels();
-        const fs::path file = fs::temp_directory_path() / (std::string("relicvale-") + name + ".png");
+        const fs::path folder = fs::path(RV_BINARY_DIR) / "tests" / "pictures";
+        fs::create_directories(folder);
+        const fs::path file = folder / (std::string(name) + ".png");
         eng::writePng(file, p);
         std::cout << "picture: " << file.string() << "\n";
         return p;
