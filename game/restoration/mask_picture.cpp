@@ -129,30 +129,33 @@ void MaskPicture::RubAt(eng::Vec2 localPoint) {
 }
 
 // Offsets dx, dy run from -r in steps of 1 while below r; each offset inside
-// the circle clears the texel at trunc(centre + offset + size / 2). Columns
-// outside the texture are skipped and rows are worked out once. In each
-// column the offsets inside the circle are one run of the dy sequence; its
-// ends are found from a square-root estimate and settled with the exact test.
+// the circle clears the texel at trunc(centre + offset + size / 2). The order
+// in which offsets are visited does not change the result, so the disc is
+// walked row by row (along memory): columns are worked out once, rows outside
+// the texture are skipped, and in each row the offsets inside the circle are
+// one run of the dx sequence, whose ends are found from a square-root
+// estimate and settled with the exact test.
 void MaskPicture::ClearDisc(eng::Vec2 centre) {
     const float r = _brushSize;
     const int width = _textureNew->width(), height = _textureNew->height();
     const std::span<eng::Color32> texels = _textureNew->editTexels({});  // marks nothing yet
     if (texels.empty()) return;
-    _rows.clear();
+    _columns.clear();
     _offsets.clear();
-    for (float dy = -r; dy < r; dy += 1) {
-        _offsets.push_back(dy);
-        _rows.push_back(static_cast<int>(centre.y + dy + _textureHeight / 2));
+    for (float dx = -r; dx < r; dx += 1) {
+        _offsets.push_back(dx);
+        _columns.push_back(static_cast<int>(centre.x + dx + _textureWidth / 2));
     }
     const int count = static_cast<int>(_offsets.size());
     // The changed texels are marked as bands of rows, so that what is redone
     // from them (the dirt composite) follows the stroke, not its bounding box.
     _bands.assign(static_cast<std::size_t>(count / kBandRows + 1), Band{width, height, -1, -1});
-    for (float dx = -r; dx < r; dx += 1) {
-        const int column = static_cast<int>(centre.x + dx + _textureWidth / 2);
-        if (column < 0 || column >= width) continue;
-        const auto inside = [&](int j) { return dx * dx + _offsets[j] * _offsets[j] <= r * r; };
-        const float reach = std::sqrt(std::max(0.0f, r * r - dx * dx));
+    int j = 0;
+    for (float dy = -r; dy < r; dy += 1, ++j) {
+        const int row = static_cast<int>(centre.y + dy + _textureHeight / 2);
+        if (row < 0 || row >= height || count == 0) continue;
+        const auto inside = [&](int i) { return _offsets[i] * _offsets[i] + dy * dy <= r * r; };
+        const float reach = std::sqrt(std::max(0.0f, r * r - dy * dy));
         int first = std::clamp(static_cast<int>(std::ceil(r - reach)), 0, count - 1);
         while (first > 0 && inside(first - 1)) --first;
         while (first < count && !inside(first)) ++first;
@@ -160,15 +163,15 @@ void MaskPicture::ClearDisc(eng::Vec2 centre) {
         int last = std::clamp(static_cast<int>(std::floor(r + reach)), first, count - 1);
         while (last + 1 < count && inside(last + 1)) ++last;
         while (last > first && !inside(last)) --last;
-        for (int j = first; j <= last; ++j) {
-            const int row = _rows[j];
-            if (row < 0 || row >= height) continue;
-            eng::Color32& texel = texels[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
-                                         static_cast<std::size_t>(column)];
+        eng::Color32* rowTexels = texels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
+        Band& band = _bands[static_cast<std::size_t>(j / kBandRows)];
+        for (int i = first; i <= last; ++i) {
+            const int column = _columns[i];
+            if (column < 0 || column >= width) continue;
+            eng::Color32& texel = rowTexels[column];
             if (std::bit_cast<std::uint32_t>(texel) == 0) continue;  // already clear: nothing to write
             if (texel.a > 0) ++_clearedTexels;
             texel = {0, 0, 0, 0};
-            Band& band = _bands[static_cast<std::size_t>(j / kBandRows)];
             band.minX = std::min(band.minX, column), band.maxX = std::max(band.maxX, column);
             band.minY = std::min(band.minY, row), band.maxY = std::max(band.maxY, row);
         }

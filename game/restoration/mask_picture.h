@@ -108,8 +108,8 @@ private:
     EMask _mask = EMask::Unknown;
     std::int64_t _clearedTexels = 0;
     std::vector<TouchControlData> _touches;  // reused every frame
-    std::vector<int> _rows;                  // scratch: the disc's rows
-    std::vector<float> _offsets;             // scratch: the dy offset of each row
+    std::vector<int> _columns;               // scratch: the disc's columns
+    std::vector<float> _offsets;             // scratch: the dx offset of each column
     struct Band {
         int minX, minY, maxX, maxY;
     };
