@@ -142,9 +142,14 @@ void MaskPicture::ClearDisc(eng::Vec2 centre) {
     if (texels.empty()) return;
     _columns.clear();
     _offsets.clear();
+    _breaks.clear();
     for (float dx = -r; dx < r; dx += 1) {
+        const int column = static_cast<int>(centre.x + dx + _textureWidth / 2);
+        // Counts the places so far where the next column is not one further
+        // (truncation repeats column 0 around it; rounding may skip one).
+        _breaks.push_back(_columns.empty() ? 0 : _breaks.back() + (column - _columns.back() != 1 ? 1 : 0));
         _offsets.push_back(dx);
-        _columns.push_back(static_cast<int>(centre.x + dx + _textureWidth / 2));
+        _columns.push_back(column);
     }
     const int count = static_cast<int>(_offsets.size());
     // The changed texels are marked as bands of rows, so that what is redone
@@ -165,6 +170,11 @@ void MaskPicture::ClearDisc(eng::Vec2 centre) {
         while (last > first && !inside(last)) --last;
         eng::Color32* rowTexels = texels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
         Band& band = _bands[static_cast<std::size_t>(j / kBandRows)];
+        if (_breaks[last] == _breaks[first]) {
+            // One column per offset (the usual case): a plain span of the row.
+            ClearSpan(rowTexels, std::max(_columns[first], 0), std::min(_columns[last], width - 1), row, band);
+            continue;
+        }
         for (int i = first; i <= last; ++i) {
             const int column = _columns[i];
             if (column < 0 || column >= width) continue;
@@ -179,6 +189,21 @@ void MaskPicture::ClearDisc(eng::Vec2 centre) {
     for (const Band& band : _bands)
         if (band.maxX >= 0)
             _textureNew->editTexels({band.minX, band.minY, band.maxX - band.minX + 1, band.maxY - band.minY + 1});
+}
+
+void MaskPicture::ClearSpan(eng::Color32* rowTexels, int from, int to, int row, Band& band) {
+    const auto clear = [](const eng::Color32& t) { return std::bit_cast<std::uint32_t>(t) == 0; };
+    while (from <= to && clear(rowTexels[from])) ++from;
+    while (to >= from && clear(rowTexels[to])) --to;
+    if (from > to) return;
+    std::int64_t cleared = 0;
+    for (int column = from; column <= to; ++column) {
+        cleared += rowTexels[column].a > 0 ? 1 : 0;
+        rowTexels[column] = {0, 0, 0, 0};
+    }
+    _clearedTexels += cleared;
+    band.minX = std::min(band.minX, from), band.maxX = std::max(band.maxX, to);
+    band.minY = std::min(band.minY, row), band.maxY = std::max(band.maxY, row);
 }
 
 void MaskPicture::PickLayer(eng::Image& image) {

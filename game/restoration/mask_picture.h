@@ -95,7 +95,12 @@ private:
     // The image's picture if its texels can be read and written, else none.
     std::shared_ptr<eng::Texture> WritablePicture(const eng::Image& image) const;
     void TakeCopyOf(eng::Image& image, const std::shared_ptr<eng::Texture>& picture);
+    struct Band {
+        int minX, minY, maxX, maxY;
+    };
     void ClearDisc(eng::Vec2 centre);
+    // Clears columns from..to of one row (those already clear stay out of the band).
+    void ClearSpan(eng::Color32* rowTexels, int from, int to, int row, Band& band);
     void PickLayer(eng::Image& image);
     bool ResetPercentage(bool start);
 
@@ -110,9 +115,7 @@ private:
     std::vector<TouchControlData> _touches;  // reused every frame
     std::vector<int> _columns;               // scratch: the disc's columns
     std::vector<float> _offsets;             // scratch: the dx offset of each column
-    struct Band {
-        int minX, minY, maxX, maxY;
-    };
+    std::vector<int> _breaks;                // scratch: gaps or repeats among the columns so far
     static constexpr int kBandRows = 8;
     std::vector<Band> _bands;  // scratch: what changed, per band of rows
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -92,8 +94,9 @@ struct Piece {
 };
 
 TEST(MaskPicture, CountingMatchesALiteralRecountOverRandomStrokes) {
-    const float radii[] = {0.5f, 1, 1.5f, 2.3f, 5, 12.7f, 40};
-    for (std::uint32_t seed = 1; seed <= 24; ++seed) {
+    const float radii[] = {0.3f, 0.5f, 1, 1.5f, 2.3f, 5, 12.7f, 33.3f, 40};
+    constexpr int kRadii = static_cast<int>(std::size(radii));
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         std::mt19937 rng(seed);
         std::uniform_int_distribution<int> side(1, 70);
         const int w = side(rng), h = side(rng);
@@ -102,7 +105,7 @@ TEST(MaskPicture, CountingMatchesALiteralRecountOverRandomStrokes) {
         const bool autoActive = seed % 4 == 0;
         Piece piece(picture, withMaterial ? dirtMaterial() : nullptr, autoActive);
         MaskPicture& mask = *piece.mask;
-        mask.SetBrushSize(radii[seed % 7]);
+        mask.SetBrushSize(radii[seed % kRadii]);
         mask.Init();
         ASSERT_TRUE(mask.IsActive());
         LiteralMask literal;
@@ -114,7 +117,7 @@ TEST(MaskPicture, CountingMatchesALiteralRecountOverRandomStrokes) {
             const float pick = unit(rng);
             const auto before = mask.CopyTexture();
             if (pick < 0.7f) {
-                const float r = radii[std::uniform_int_distribution<int>(0, 6)(rng)];
+                const float r = radii[std::uniform_int_distribution<int>(0, kRadii - 1)(rng)];
                 const float reach = std::max(w, h) / 2.0f + r + 3;
                 const float cx = (unit(rng) * 2 - 1) * reach, cy = (unit(rng) * 2 - 1) * reach;
                 mask.SetBrushSize(r);
