@@ -23,12 +23,12 @@
 #include "game/effects/particle_scene_types.h"
 #include "game/effects/sound_scene_types.h"
 #include "game/museum/bexo.h"
-#include "game/services/services_scene_types.h"
 #include "game/restoration/complete_item.h"
 #include "game/restoration/dragable.h"
 #include "game/restoration/dragable_target.h"
 #include "game/restoration/image_fragment.h"
 #include "game/restoration/mask_picture.h"
+#include "game/services/services_scene_types.h"
 
 namespace rv {
 
