@@ -54,11 +54,13 @@ void Dragable::NeedTimer(float time) {
     }
 }
 
-void Dragable::OnSelect() { transform().setLocalScale({2, 2, 0}); }
+// Scales keep a depth of 1: a flat scale would make the object's transform
+// singular, and pointers and children could no longer find their way into it.
+void Dragable::OnSelect() { transform().setLocalScale({2, 2, 1}); }
 
 void Dragable::OnRelease() {
     transform().setLocalPosition(_initPosition);
-    transform().setLocalScale({1, 1, 0});
+    transform().setLocalScale({1, 1, 1});
 }
 
 void Dragable::onDisable() {

@@ -20,7 +20,7 @@ void ImageFragment::SetOnSelectedToPositionCallback(const Function<ImageFragment
 
 void ImageFragment::OnSelect() {
     _initPosition = transform().localPosition();
-    transform().setLocalScale({_localScale.x, _localScale.y, 0});
+    transform().setLocalScale({_localScale.x, _localScale.y, 1});  // depth 1: see Dragable::OnSelect
 }
 
 void ImageFragment::OnRelease() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/transform.h"
+#include "engine/ui/pointer_raycaster.h"
 #include "game/restoration/dragable_target.h"
 #include "game/restoration/image_fragment.h"
 #include "tests/restoration/restoration_fixture.h"
@@ -90,7 +91,7 @@ TEST_F(DragTest, ADropSnapsOntoTheRightPlaceOrGoesBackWhereItWasPickedUp) {
         const eng::Vec3 start = f.transform().localPosition();
         s.press(at(f)).moveTo({c.drop.x, c.drop.y}, 5);
         ASSERT_TRUE(f.IsSelected()) << c.what;
-        EXPECT_EQ(f.transform().localScale(), (eng::Vec3{1.5f, 1.5f, 0})) << "held scale, " << c.what;
+        EXPECT_EQ(f.transform().localScale(), (eng::Vec3{1.5f, 1.5f, 1})) << "held scale, " << c.what;
         EXPECT_EQ(s.screenPointOf(f.object()), c.drop) << "under the finger, " << c.what;
         s.release().runFrames(1);
         EXPECT_FALSE(f.IsSelected()) << c.what;
@@ -156,6 +157,14 @@ TEST_F(DragTest, AFragmentNeverStaysOnAFingerThatHasGone) {
     f.object().setActive(false);  // hidden mid-drag, over its place
     EXPECT_FALSE(f.IsSelected());
     EXPECT_EQ(f.object().parent(), &target->object()) << "let go over its place: placed";
+    s.release().runFrames(1);
+}
+
+TEST_F(DragTest, AHeldFragmentStillCatchesPointersWhereItIsDrawn) {
+    ImageFragment& f = fragment("Fragment", {500, 500}, true);
+    s.press(at(f)).moveTo({800, 500}, 3);
+    ASSERT_TRUE(f.IsSelected());
+    EXPECT_EQ(eng::raycastTopmost(s.world(), {830, 520}).get(), &f.object()) << "its held scale keeps it a flat rectangle";
     s.release().runFrames(1);
 }
 
