@@ -65,7 +65,10 @@ void Dragable::OnRelease() {
 
 void Dragable::onDisable() {
     // A stage that is left (back pressed, focus lost) while a finger holds
-    // the object lets it go, so it ends in a defined place.
+    // the object lets it go, so it ends in a defined place. Going away with
+    // its scene there is nothing to put back.
+    for (const eng::SceneObject* o = &object(); o != nullptr; o = o->parent())
+        if (o->pendingDestroy()) return;
     Reset();
 }
 
