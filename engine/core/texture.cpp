@@ -52,6 +52,7 @@ bool Texture::setPixel(int x, int y, Color32 color) {
     if (!readable_ || !contains(x, y)) return false;
     texels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = color;
     pending_ = pending_.united({x, y, 1, 1});
+    partsKnown_ = false;
     return true;
 }
 
@@ -76,11 +77,48 @@ void Texture::assign(int width, int height, std::vector<Color32> texels) {
     upload_ = {};
 }
 
+std::span<Color32> Texture::editTexels(const PixelRect& region) {
+    if (!readable_) return {};
+    const int x0 = std::max(region.x, 0), y0 = std::max(region.y, 0);
+    const int x1 = std::min(region.x + region.width, width_), y1 = std::min(region.y + region.height, height_);
+    if (x1 > x0 && y1 > y0) {
+        const PixelRect part{x0, y0, x1 - x0, y1 - y0};
+        pending_ = pending_.united(part);
+        if (partsKnown_ && pendingParts_.size() < kMaxParts) pendingParts_.push_back(part);
+        else partsKnown_ = false;
+    }
+    return texels_;
+}
+
 void Texture::apply() {
     if (pending_.empty()) return;
     upload_ = upload_.united(pending_);
+    std::copy_backward(applied_, applied_ + kAppliedHistory - 1, applied_ + kAppliedHistory);
+    applied_[0] = pending_;
+    lastParts_.clear();
+    if (partsKnown_) lastParts_.swap(pendingParts_);
+    else lastParts_.push_back(pending_);
+    pendingParts_.clear();
+    partsKnown_ = true;
     pending_ = {};
     ++revision_;
+}
+
+std::optional<std::vector<PixelRect>> Texture::changedPartsSince(std::uint64_t revision) const {
+    if (revision + 1 == revision_) return lastParts_;
+    const auto changed = changedSince(revision);
+    if (!changed) return std::nullopt;
+    if (changed->empty()) return std::vector<PixelRect>{};
+    return std::vector<PixelRect>{*changed};
+}
+
+std::optional<PixelRect> Texture::changedSince(std::uint64_t revision) const {
+    if (revision > revision_) return std::nullopt;
+    const std::uint64_t steps = revision_ - revision;
+    if (steps > kAppliedHistory) return std::nullopt;
+    PixelRect changed;
+    for (std::uint64_t i = 0; i < steps; ++i) changed = changed.united(applied_[i]);
+    return changed;
 }
 
 PixelRect Texture::takeUploadRegion() { return std::exchange(upload_, {}); }

@@ -49,6 +49,10 @@ public:
     std::span<const Color32> texels() const { return texels_; }
     // Replaces size and content (e.g. after decoding a picture into it).
     void assign(int width, int height, std::vector<Color32> texels);
+    // Write access to the texels for bulk writers (a brush stamp, a composite):
+    // `region` (cut to the texture) is marked changed; write only inside it.
+    // An empty region marks nothing. Empty for an unreadable texture.
+    std::span<Color32> editTexels(const PixelRect& region);
 
     // Upload tracking.
     const PixelRect& pendingRegion() const { return pending_; }
@@ -57,9 +61,18 @@ public:
     PixelRect takeUploadRegion();
     // Increases with every apply() that had changes.
     std::uint64_t revision() const { return revision_; }
+    // Everything applied after `revision` (empty if nothing), or none when
+    // that is too far back to tell (then treat the whole texture as changed).
+    std::optional<PixelRect> changedSince(std::uint64_t revision) const;
+    // The same as a few rectangles, as bulk writers marked them (a brush disc
+    // as bands of rows), so readers can redo less than their bounding box.
+    std::optional<std::vector<PixelRect>> changedPartsSince(std::uint64_t revision) const;
 
 private:
-    void markAll() { pending_ = {0, 0, width_, height_}; }
+    void markAll() {
+        pending_ = {0, 0, width_, height_};
+        partsKnown_ = false;
+    }
 
     std::string name_;
     int width_ = 0;
@@ -69,6 +82,15 @@ private:
     PixelRect pending_;
     PixelRect upload_;
     std::uint64_t revision_ = 0;
+    // The regions of the last few applies; entry i belongs to revision_ - i.
+    static constexpr std::size_t kAppliedHistory = 4;
+    PixelRect applied_[kAppliedHistory];
+    // The parts of the pending region while they are known (only editTexels
+    // marked it, and not too often), and those of the last apply.
+    static constexpr std::size_t kMaxParts = 32;
+    std::vector<PixelRect> pendingParts_;
+    bool partsKnown_ = true;
+    std::vector<PixelRect> lastParts_;
 };
 
 }  // namespace eng

@@ -137,7 +137,7 @@ void SceneRenderer::drawImage(Image& image, const Camera* camera) {
     }
     std::shared_ptr<Texture> picture = image.sprite->texture();
     if (const Material* m = image.renderMaterial())
-        if (auto composite = compositor_.composite(image.id().value(), *m, picture)) picture = std::move(composite);
+        if (auto composite = compositor_.composite(image.id(), *m, picture)) picture = std::move(composite);
     SDL_Texture* gpu = textures_.get(picture);
     if (!gpu) return;  // an empty or unusable picture shows nothing, not a plain box
     addQuad(gpu, corners, uvOf(image.drawUvRect()), tint);

@@ -34,6 +34,8 @@ public:
     Material& material();
     // What the renderer draws with: the own copy once made, else the shared one.
     const Material* renderMaterial() const;
+    // Gives the image a material of its own from now on (none: back to the shared one).
+    void setOwnMaterial(std::shared_ptr<Material> material) { ownMaterial_ = std::move(material); }
 
     // Sizes the rectangle to the sprite's native size (anchors collapse onto
     // the lower-left anchor so the size is the size delta).

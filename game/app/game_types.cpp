@@ -24,8 +24,13 @@
 #include "game/effects/particle_scene_types.h"
 #include "game/effects/sound_scene_types.h"
 #include "game/museum/bexo.h"
-#include "game/services/services_scene_types.h"
+#include "game/restoration/complete_item.h"
+#include "game/restoration/dragable.h"
+#include "game/restoration/dragable_target.h"
+#include "game/restoration/image_fragment.h"
+#include "game/restoration/mask_picture.h"
 #include "game/restoration/restoration_scene_types.h"
+#include "game/services/services_scene_types.h"
 
 namespace rv {
 
@@ -37,6 +42,8 @@ void AddGameSceneTypes(eng::SceneTypes& types) {
     types.add<GameDataManager>().add<UserData>().add<CulturalRelicCenter>().add<CulturalRelic>();
     types.add<Bexo>();
     AddServicesSceneTypes(types);
+    types.add<MaskPicture>().add<CompleteItem>();
+    types.add<Dragable>().add<ImageFragment>().add<DragableTarget>();
     types.add<CulturalRelicDescription>();
     AddRestorationSceneTypes(types);
     types.add<MainGameStateMachine>()

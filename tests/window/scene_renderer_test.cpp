@@ -241,3 +241,28 @@ TEST_F(WindowTest, SkeletonPartsShowTheirCookedPictures) {
     EXPECT_TRUE(near(at(p, 100, 50), {255, 0, 255})) << at(p, 100, 50);
     fs::remove_all(root);
 }
+
+TEST_F(WindowTest, ARubbedMaskUploadsOnlyTheCompositeRectangleItChanged) {
+    auto& piece = image("Piece", {0, 0}, {64, 64}, eng::Color::white());
+    piece.sprite = solidSprite(64, 64, {255, 0, 0, 255});
+    auto mask = piece.sprite->texture()->copy();
+    mask->apply();
+    piece.setOwnMaterial(std::make_shared<eng::Material>("dirt"));
+    piece.material().setFloat("_DustFactor", 1);
+    piece.material().setColor("_DustColor", eng::Color{0, 0, 1, 1});
+    piece.material().setTexture("_DustTexFactor", mask);
+    auto p = frame();
+    EXPECT_TRUE(near(at(p, 40, 10), kBlue));
+    const auto before = renderer->textures().stats();
+
+    for (int y = 8; y < 12; ++y)
+        for (int x = 38; x < 42; ++x) mask->setPixel(x, y, {0, 0, 0, 0});
+    mask->apply();
+    p = frame();
+    EXPECT_TRUE(near(at(p, 40, 10), kRed)) << at(p, 40, 10);
+    EXPECT_TRUE(near(at(p, 30, 10), kBlue));
+    const auto& stats = renderer->textures().stats();
+    EXPECT_EQ(stats.fullUploads, before.fullUploads);
+    EXPECT_EQ(stats.regionUploads, before.regionUploads + 1);
+    EXPECT_EQ(stats.lastRegion, (eng::PixelRect{38, 8, 4, 4}));
+}
