@@ -43,14 +43,18 @@ public:
     SkeletonAnimationFinished(std::nullptr_t) {}
     template <class C>
     SkeletonAnimationFinished(C* owner, bool (C::*method)())
-        : _owner(static_cast<eng::Component*>(owner)), _call([owner, method] { return (owner->*method)(); }) {}
+        : _owner(static_cast<eng::Component*>(owner)),
+          _call([method](eng::Component& self) { return (static_cast<C&>(self).*method)(); }) {}
 
     explicit operator bool() const { return static_cast<bool>(_call); }
-    bool operator()() const { return _owner ? _call() : true; }
+    bool operator()() const {
+        eng::Component* owner = _owner.get();
+        return owner ? _call(*owner) : true;
+    }
 
 private:
     eng::Ref<eng::Component> _owner;
-    std::function<bool()> _call;
+    std::function<bool(eng::Component&)> _call;
 };
 
 class BexoScene : public UIController {
