@@ -15,6 +15,7 @@
 #include "game/data/cultural_relic.h"
 #include "game/framework/loaded_world.h"
 #include "game/framework/rect_utility.h"
+#include "game/restoration/click_animation.h"
 #include "game/restoration/destroyable_barrier.h"
 #include "game/restoration/dig_game_play_scene.h"
 #include "game/restoration/discovery_game_play_scene.h"
@@ -364,6 +365,65 @@ TEST_F(StageParts, AShakeEndsWhereItBeganAndIgnoresASecondPlay) {
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(bell.transform().position(), before);
     EXPECT_NEAR(bell.transform().rotation().w, 1, 1e-5);
+}
+
+// --- the tool under the finger ----------------------------------------------------
+
+class ToolFeedback : public StageParts {
+protected:
+    ToolFeedback() {
+        eng::SceneObject& stage = Rect("Stage", nullptr, {}, {1920, 1080});
+        eng::SceneObject& o = Rect("Tool", &stage, {}, {200, 200});
+        o.addComponent<eng::Image>();
+        tool = &o.addComponent<ClickAnimation>();
+        tool->Init(false, ECurrentStage::Discovery, false);
+        sprite = eng::Sprite::over(std::make_shared<eng::Texture>(8, 8));
+        tool->SetTexture(sprite, false);
+    }
+    std::vector<TouchControlData> Touch(TouchStatus status) {
+        TouchControlData touch;
+        touch._status = status;
+        touch._position = {300, 200, 0};
+        return {touch};
+    }
+    const eng::Image& Picture() const { return *tool->object().component<eng::Image>(); }
+
+    ClickAnimation* tool = nullptr;
+    std::shared_ptr<eng::Sprite> sprite;
+};
+
+TEST_F(ToolFeedback, ShowsFromTheSecondFrameOfATouchAndLingersAfterIt) {
+    tool->OnUpdate(Touch(TouchStatus::Start));
+    EXPECT_FLOAT_EQ(Picture().color.a, 0) << "not on the touch's first frame";
+    tool->OnUpdate(Touch(TouchStatus::Down));
+    EXPECT_FLOAT_EQ(Picture().color.a, 1);
+    EXPECT_EQ(Picture().sprite, sprite);
+    EXPECT_EQ(tool->transform().pivot(), (eng::Vec2{0.2f, 0.2f}));
+    EXPECT_TRUE(tool->IsPlaying());
+    // The finger lifts: the tool lingers 0.1 s, then stops, still visible.
+    for (int frame = 0; frame < 10; ++frame) {
+        s.runFrames(1);
+        tool->OnUpdate({});
+    }
+    EXPECT_FALSE(tool->IsPlaying());
+    EXPECT_FLOAT_EQ(Picture().color.a, 1);
+}
+
+TEST_F(ToolFeedback, FliesOffToTheRightAndThenOnlyClearsUntilANewToolComes) {
+    tool->OnUpdate(Touch(TouchStatus::Down));
+    const float start = tool->transform().localPosition().x;
+    tool->Flyaway();
+    tool->OnUpdate({});
+    EXPECT_FLOAT_EQ(tool->transform().localPosition().x, start + ClickAnimation::kFlyawayStep);
+    for (int frame = 0; frame < 100 && !tool->IsOutOfScreen(); ++frame) tool->OnUpdate({});
+    EXPECT_TRUE(tool->IsOutOfScreen());
+    EXPECT_TRUE(tool->NeedReset());
+    tool->OnUpdate(Touch(TouchStatus::Down));
+    EXPECT_EQ(Picture().sprite, nullptr);
+    EXPECT_FLOAT_EQ(Picture().color.a, 0);
+    tool->SetTexture(sprite, false);
+    tool->OnUpdate(Touch(TouchStatus::Down));
+    EXPECT_FLOAT_EQ(Picture().color.a, 1);
 }
 
 TEST(GameModeFactory, EveryRelicCategoryPlaysInTheRestorationMode) {
