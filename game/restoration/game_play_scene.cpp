@@ -1,5 +1,8 @@
 #include "game/restoration/game_play_scene.h"
 
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+
 #include "game/restoration/bexo_scene.h"
 #include "game/restoration/game_scene.h"
 #include "game/restoration/hint_animation.h"
@@ -13,6 +16,7 @@ void GamePlayScene::SetCantPlay() {
 }
 
 void GamePlayScene::SetCanPlay() {
+    eng::log::debug("restoration", "\"" + object().name() + "\" can be played");
     _canPlay = true;
     _needReset = true;
 }

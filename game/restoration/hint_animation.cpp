@@ -1,6 +1,7 @@
 #include "game/restoration/hint_animation.h"
 
 #include "engine/core/callback.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -202,8 +203,10 @@ void HintAnimation::UpdateTimer(std::span<const TouchControlData> touches) {
     if (!_sequence || !_tweener || !_isStart) return;
     if (touches.empty()) {
         _idleTimer.Update(world().time().deltaTime());
-        if (_idleTimer.OutOfTime() && !_sequence.isPlaying() && _hintPosition && _hintPosition() != nullptr)
+        if (_idleTimer.OutOfTime() && !_sequence.isPlaying() && _hintPosition && _hintPosition() != nullptr) {
+            eng::log::debug("hint", "the child has been idle for " + std::to_string(_idleTime) + " s: hint shown");
             _sequence.restart();
+        }
         return;
     }
     if (_sequence.isPlaying()) {
