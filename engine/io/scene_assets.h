@@ -29,6 +29,9 @@ public:
     std::shared_ptr<Sprite> sprite(std::string_view name);
     std::shared_ptr<Texture> texture(std::string_view name);
     std::shared_ptr<Material> material(std::string_view name);
+    // Why the picture of that name could not be used (empty when it could,
+    // or was never tried): names the file and the reason.
+    std::string_view failure(std::string_view name) const;
 
     void addSprite(std::string name, std::shared_ptr<Sprite> sprite);
     void addTexture(std::string name, std::shared_ptr<Texture> texture);
@@ -39,10 +42,14 @@ private:
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites_;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
+    std::map<std::string, std::string, std::less<>> failures_;
 };
 
-// Decodes a PNG file into a texture (bottom row first); none on failure.
-std::shared_ptr<Texture> decodePngFile(const std::filesystem::path& file);
+// Decodes a PNG file into a texture (bottom row first); none on failure,
+// which is logged naming the file. The file is checked before it is decoded
+// (dimensions within the picture limits, chunks within the file), and
+// running out of memory is a failure like any other.
+std::shared_ptr<Texture> decodePngFile(const std::filesystem::path& file, std::string* error = nullptr);
 
 // Decodes PNG bytes (a download, say) into a texture named `name`. Pictures
 // wider or taller than `maxSide` are refused from their header, before any
