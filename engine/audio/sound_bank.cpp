@@ -172,6 +172,10 @@ public:
             for (const json& t : *it) readTrack(t);
         }
         if (desc_.notes.empty()) throw BadEntry("no voices or tracks");
+        if (const float work = synth::renderWork(desc_); !(work <= synth::kMaxRenderWork))
+            throw BadEntry("asks for " + std::to_string(static_cast<long long>(work)) +
+                           " s of synthesis (notes x length), more than the " +
+                           std::to_string(static_cast<int>(synth::kMaxRenderWork)) + " s a sound may take");
         for (const auto& ins : desc_.instruments) desc_.stereo = desc_.stereo || ins.pan != 0.0f;
         out.desc = std::move(desc_);
         return out;
@@ -327,15 +331,7 @@ std::vector<ParsedSound> parseSoundFile(std::string_view text, std::string_view 
 namespace {
 
 // Seconds of oscillator output a sound needs: what its rendering time follows.
-float renderCost(const synth::SoundDesc& desc) {
-    float cost = 0.0f;
-    for (const synth::Note& n : desc.notes) {
-        if (n.instrument >= desc.instruments.size()) continue;
-        const synth::Instrument& ins = desc.instruments[n.instrument];
-        cost += (n.length + ins.envelope.release) * static_cast<float>(std::max<std::size_t>(ins.partials.size(), 1));
-    }
-    return cost;
-}
+float renderCost(const synth::SoundDesc& desc) { return synth::renderWork(desc); }
 
 // Sounds are independent, so they render on several threads, the costliest
 // first; each clip comes out the same whichever thread made it.

@@ -177,6 +177,27 @@ TEST_F(SceneLoading, ErrorsNameFileObjectAndFieldAndLeaveNothingBehind) {
     EXPECT_TRUE(capture.contains("missing.json: cannot read the file"));
 }
 
+// Objects nested a few thousand levels deep: a clear error, not a stack
+// overflow; as deep as the limit still loads.
+TEST_F(SceneLoading, NestingBeyondTheLimitFailsTheLoad) {
+    auto nested = [](int depth) {
+        std::string json = R"({"format":1,"root":)";
+        for (int i = 0; i < depth; ++i) json += R"({"name":"N","children":[)";
+        json += R"({"name":"Leaf"})";
+        for (int i = 0; i < depth; ++i) json += "]}";
+        return json + "}";
+    };
+    EXPECT_TRUE(text(nested(SceneLoader::kMaxObjectDepth - 1))) << "the leaf is at the limit";
+    for (int depth : {SceneLoader::kMaxObjectDepth, 5000}) {
+        LogCapture capture;
+        const std::size_t before = world.objectCount();
+        const auto result = text(nested(depth));
+        EXPECT_FALSE(result) << depth;
+        EXPECT_NE(result.error.find("nested more than"), std::string::npos) << result.error.substr(0, 200);
+        EXPECT_EQ(world.objectCount(), before);
+    }
+}
+
 TEST(SceneAssets, DecodesCookedPicturesBottomRowFirstAndStaysInsideTheArtFolder) {
     AssetLibrary assets(RV_SOURCE_DIR "/tests/ui/scenes/art");
     auto sprite = assets.sprite("dot");
