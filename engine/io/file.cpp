@@ -55,7 +55,7 @@ bool writeAll(int fd, std::string_view data) {
 
 void syncFolder(const fs::path& folder, const WriteFaultInjector& fault) {
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if ((fault && fault(WriteStep::SyncFolder)) || !dir.valid() || ::fsync(dir.get()) != 0) {
+    if ((fault && fault(WriteStep::SyncFolder) != 0) || !dir.valid() || ::fsync(dir.get()) != 0) {
         log::warning("io", "could not sync folder " + folder.string() + " after replacing a file; the new file is in place");
     }
 }
@@ -134,6 +134,7 @@ std::string_view toString(WriteStep step) {
         case WriteStep::Open: return "open";
         case WriteStep::Write: return "write";
         case WriteStep::Flush: return "flush";
+        case WriteStep::Close: return "close";
         case WriteStep::Rename: return "rename";
         case WriteStep::SyncFolder: return "folder sync";
     }
@@ -147,18 +148,19 @@ WriteOutcome writeFileAtomically(const fs::path& path, std::string_view data, co
         if (step != WriteStep::Open) ::unlink(temporaryName.c_str());
         return WriteOutcome{false, std::string(toString(step)) + " failed for " + temporaryName + ": " + std::strerror(error == 0 ? EIO : error)};
     };
-    // An injected fault stands for the system error that step typically meets.
-    auto faulted = [&](WriteStep step) { return fault && fault(step); };
+    auto injected = [&](WriteStep step) { return fault ? fault(step) : 0; };
 
-    if (faulted(WriteStep::Open)) return fail(WriteStep::Open, EACCES);
+    if (const int error = injected(WriteStep::Open)) return fail(WriteStep::Open, error);
     // Created exclusively under a fresh name, mode 0600.
     FileDescriptor file(::mkostemp(temporaryName.data(), O_CLOEXEC));
     if (!file.valid()) return fail(WriteStep::Open, errno);
-    if (faulted(WriteStep::Write)) return fail(WriteStep::Write, ENOSPC);
+    if (const int error = injected(WriteStep::Write)) return fail(WriteStep::Write, error);
     if (!writeAll(file.get(), data)) return fail(WriteStep::Write, errno);
-    if (faulted(WriteStep::Flush)) return fail(WriteStep::Flush, EIO);
-    if (::fsync(file.get()) != 0 || !file.reset()) return fail(WriteStep::Flush, errno);
-    if (faulted(WriteStep::Rename)) return fail(WriteStep::Rename, EXDEV);
+    if (const int error = injected(WriteStep::Flush)) return fail(WriteStep::Flush, error);
+    if (::fsync(file.get()) != 0) return fail(WriteStep::Flush, errno);
+    if (const int error = injected(WriteStep::Close)) return fail(WriteStep::Close, error);
+    if (!file.reset()) return fail(WriteStep::Close, errno);
+    if (const int error = injected(WriteStep::Rename)) return fail(WriteStep::Rename, error);
     if (::rename(temporaryName.c_str(), path.c_str()) != 0) return fail(WriteStep::Rename, errno);
     syncFolder(folder, fault);
     return WriteOutcome{true, {}};

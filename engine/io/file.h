@@ -36,13 +36,16 @@ ReadOutcome readWholeFile(const std::filesystem::path& path, const ReadFaultInje
 // The whole file as bytes; none (and the reason in *error) when it cannot be read.
 std::optional<std::string> readFile(const std::filesystem::path& path, std::string* error = nullptr);
 
-// The steps of an atomic write, in order.
-enum class WriteStep { Open, Write, Flush, Rename, SyncFolder };
+// The steps of an atomic write, in order: create the temporary file, write
+// it, flush it to the disk (fsync), close it (where a deferred write error
+// shows), rename it over the file, sync the folder.
+enum class WriteStep { Open, Write, Flush, Close, Rename, SyncFolder };
 std::string_view toString(WriteStep step);
 
-// For tests: returns true to make the given step fail as if the system had
-// refused it (a full disk, a read-only folder, a kill between steps).
-using WriteFaultInjector = std::function<bool(WriteStep)>;
+// For tests: returns the system error (an errno value such as EIO or ENOSPC)
+// that the given step should fail with as if the system had refused it, or 0
+// to let it run. (A lambda that answers true fails the step with EPERM.)
+using WriteFaultInjector = std::function<int(WriteStep)>;
 
 struct WriteOutcome {
     bool ok = false;
