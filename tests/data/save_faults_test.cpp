@@ -110,14 +110,15 @@ TEST(SaveFaults, EveryStepFailingWithAnIoErrorOrAFullDiskKeepsThePreviousSave) {
 }
 
 // A child process saves growing progress in a loop and is killed at a random
-// moment; after every kill the file reads back whole, with no less progress
-// than before, and the next start leaves no temporary file behind.
+// moment; after every kill the file reads back whole, with the progress of
+// the child's last completed save or the one it was writing, and the next
+// start leaves no temporary file behind.
 TEST(SaveKill, AKillAtAnyMomentLeavesAWholeSaveAndNoLeftovers) {
     const fs::path folder = scratchFolder();
     const char* runsSetting = std::getenv("RV_KILL_RUNS");
     const int runs = runsSetting ? std::max(1, std::atoi(runsSetting)) : 200;
     std::mt19937 random(424242);
-    int lastSeen = 0, killedWithLeftovers = 0, progressed = 0;
+    int lastSeen = 0, killedWithLeftovers = 0;
     for (int run = 0; run < runs; ++run) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
@@ -128,6 +129,10 @@ TEST(SaveKill, AKillAtAnyMomentLeavesAWholeSaveAndNoLeftovers) {
             eng::log::setMinimumLevel(eng::LogLevel::Error);
             eng::World world;
             rv::GameDataManager& manager = startManager(world, folder);
+            // One save made before the parent starts its clock: every run
+            // moves the progress on, and the kill lands in later saves.
+            repairNext(manager);
+            if (!manager.Save()) ::_exit(3);
             if (::write(ready[1], "r", 1) != 1) ::_exit(2);
             for (;;) {
                 repairNext(manager);
@@ -155,12 +160,10 @@ TEST(SaveKill, AKillAtAnyMomentLeavesAWholeSaveAndNoLeftovers) {
         EXPECT_EQ(log.count(eng::LogLevel::Warning) + log.count(eng::LogLevel::Error), 0u)
             << "run " << run << ": the save was not whole";
         const int now = repaired(next);
-        ASSERT_GE(now, lastSeen) << "run " << run << ": progress went back";
-        progressed += now > lastSeen ? 1 : 0;
+        ASSERT_GT(now, lastSeen) << "run " << run << ": the saves of this run are lost";
         lastSeen = now;
         ASSERT_EQ(temporariesIn(folder), std::vector<std::string>{}) << "run " << run;
     }
-    EXPECT_GT(progressed, runs / 4) << "most kills must land after some saves";
     EXPECT_GT(killedWithLeftovers, 0) << "some kills must land inside a save, or the clean-up is not exercised";
     RecordProperty("killsThatLeftATemporaryFile", killedWithLeftovers);
 }
