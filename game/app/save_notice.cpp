@@ -36,7 +36,7 @@ void SaveNotice::Hide() {
 void SaveNotice::Show(std::string_view key) {
     eng::SceneObject* panel = _panel.get();
     if (panel == nullptr) return;
-    if (eng::Text* label = _label.get()) label->text = Localization::GetText(key);
+    if (eng::Text* label = _label.get()) label->text = Localization::Of(world()).GetText(key);
     if (eng::Button* button = panel->component<eng::Button>()) {
         button->removeAllClickActions();
         button->addClickAction([self = eng::Ref<SaveNotice>(this)] {

@@ -54,8 +54,8 @@ void GameDataManager::ClaimDataFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
-        eng::log::error(kLog, "cannot create the data folder " + folder.string() + ": " + ec.message() +
-                                  "; progress is not saved this session");
+        eng::log::error(kLog, "could not save progress: cannot create the data folder " + folder.string() + " (" +
+                                  ec.message() + "); progress is not saved this session");
         StopSaving(SaveAvailability::FolderUnwritable);
         return;
     }
@@ -102,7 +102,10 @@ void GameDataManager::Load() {
     ClaimDataFolder(path.parent_path());
     XmlSaver::LoadResult read = xs.ReadXML(path, encrypt32ByteKey);
     if (read.missing) {
-        if (!CanSave()) return;
+        if (!CanSave()) {
+            Report(eng::LogLevel::Info, "no save file at " + path.string() + " yet; this session does not save");
+            return;
+        }
         Report(eng::LogLevel::Info, "no save file at " + path.string() + " yet; writing an empty one");
         Save();
         return;

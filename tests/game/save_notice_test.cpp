@@ -23,17 +23,17 @@ namespace {
 class SaveNoticeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Localization::Clear();
-        ASSERT_EQ(LoadTranslationFolder(fs::path(RV_SOURCE_DIR) / "content" / "localization"), 2);
         folder = fs::temp_directory_path() / ("rv-notice-" + std::to_string(::getpid()) + "-" +
                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
-    void TearDown() override {
-        Localization::Clear();
-        fs::remove_all(folder);
+    void TearDown() override { fs::remove_all(folder); }
+    // The game's translations, into the world's own tables as the game loads them.
+    static void LoadTranslations(test::ScreensWorld& screens) {
+        ASSERT_EQ(LoadTranslationFolder(kTranslations, Localization::Of(screens.world())), 2);
     }
+    static inline const fs::path kTranslations = fs::path(RV_SOURCE_DIR) / "content" / "localization";
     static bool Shown(test::ScreensWorld& screens) {
         return screens.ui("StartScreen/SaveNotice/Panel").activeInHierarchy();
     }
@@ -48,6 +48,7 @@ TEST_F(SaveNoticeTest, AnotherCopyHoldingTheFolderIsShownOnceAndGoesAway) {
     ASSERT_TRUE(otherCopy);
     test::ScreensWorld screens({.dataFolder = folder});
     ASSERT_TRUE(screens.loaded()) << screens.error();
+    LoadTranslations(screens);
     screens.scenario().runFrames(2);
     ASSERT_TRUE(Shown(screens));
     EXPECT_EQ(Label(screens), "The game is already open elsewhere. Progress made here is not saved.");
@@ -67,6 +68,7 @@ TEST_F(SaveNoticeTest, AFolderThatCannotBeMadeIsShownInTheGamesLanguageAndATapHi
     std::ofstream(folder / "a-file") << "x";
     test::ScreensWorld screens({.language = "German", .dataFolder = folder / "a-file" / "saves"});
     ASSERT_TRUE(screens.loaded()) << screens.error();
+    LoadTranslations(screens);
     screens.scenario().runFrames(2);
     ASSERT_TRUE(Shown(screens));
     EXPECT_EQ(Label(screens), "Der Fortschritt kann auf diesem Gerät gerade nicht gespeichert werden.");
@@ -84,7 +86,9 @@ TEST_F(SaveNoticeTest, NothingIsShownWhileSaving) {
 }
 
 TEST_F(SaveNoticeTest, EveryLanguageOfTheBundleHasBothNotices) {
-    for (const auto& [language, table] : Localization::Locales()) {
+    LocalizationTables tables;
+    ASSERT_EQ(LoadTranslationFolder(kTranslations, tables), 2);
+    for (const auto& [language, table] : tables.locales) {
         for (SaveAvailability why : {SaveAvailability::InUseByAnotherCopy, SaveAvailability::FolderUnwritable}) {
             const std::string key = Localization::ToUpperKey(SaveNotice::MessageKey(why));
             const auto text = table.find(key);
@@ -92,7 +96,7 @@ TEST_F(SaveNoticeTest, EveryLanguageOfTheBundleHasBothNotices) {
             EXPECT_FALSE(text->second.empty()) << key;
         }
     }
-    EXPECT_GE(Localization::Locales().size(), 9u);
+    EXPECT_GE(tables.locales.size(), 9u);
 }
 
 }  // namespace
