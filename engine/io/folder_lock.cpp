@@ -23,7 +23,10 @@ std::optional<FolderLock> FolderLock::tryAcquire(const std::filesystem::path& fo
         const int error = errno;
         if (error == EINTR) continue;
         ::close(fd);
-        return refuse(error == EWOULDBLOCK ? Refusal::HeldElsewhere : Refusal::Unavailable, error);
+        const Refusal refusal = error == EWOULDBLOCK                                      ? Refusal::HeldElsewhere
+                                : error == ENOLCK || error == EOPNOTSUPP || error == EINVAL ? Refusal::Unsupported
+                                                                                            : Refusal::Unavailable;
+        return refuse(refusal, error);
     }
     return FolderLock(fd);
 }

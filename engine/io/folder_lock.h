@@ -12,14 +12,15 @@ namespace eng {
 
 class FolderLock {
 public:
-    enum class Refusal { HeldElsewhere, Unavailable };
+    // HeldElsewhere: another holder has it. Unsupported: the folder's file
+    // system keeps no such locks. Unavailable: the folder cannot be opened.
+    enum class Refusal { HeldElsewhere, Unsupported, Unavailable };
     struct Failure {
         Refusal refusal = Refusal::Unavailable;
         std::string error;
     };
 
-    // Takes the lock without waiting; on failure says whether another holder
-    // has it or the folder could not be locked at all (missing, no access).
+    // Takes the lock without waiting; on failure says why.
     static std::optional<FolderLock> tryAcquire(const std::filesystem::path& folder, Failure* failure = nullptr);
 
     FolderLock(FolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}

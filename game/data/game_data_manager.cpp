@@ -61,7 +61,11 @@ void GameDataManager::ClaimDataFolder(const std::filesystem::path& folder) {
     }
     eng::FolderLock::Failure failure;
     _folderLock = eng::FolderLock::tryAcquire(folder, &failure);
-    if (!_folderLock) {
+    if (!_folderLock && failure.refusal == eng::FolderLock::Refusal::Unsupported) {
+        // Losing every save over a missing lock would be worse than the rare
+        // second copy: save as before, unguarded.
+        eng::log::warning(kLog, failure.error + "; saving without a lock on the data folder");
+    } else if (!_folderLock) {
         if (failure.refusal == eng::FolderLock::Refusal::HeldElsewhere) {
             eng::log::warning(kLog, "another copy of the game is using the data folder " + folder.string() +
                                         "; this one does not save its progress");
@@ -78,6 +82,7 @@ void GameDataManager::ClaimDataFolder(const std::filesystem::path& folder) {
         StopSaving(SaveAvailability::FolderUnwritable);
         return;
     }
+    if (!_folderLock) return;  // unguarded: a leftover may be another copy's save in progress
     if (const int removed = eng::removeStaleTemporaries(DataFileFullPath()); removed > 0)
         eng::log::info(kLog, "removed " + std::to_string(removed) + " unfinished save file(s) left by an earlier run");
 }
