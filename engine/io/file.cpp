@@ -180,6 +180,12 @@ int removeStaleTemporaries(const fs::path& path) {
 }
 
 bool canCreateFilesIn(const fs::path& folder, std::string* error) {
+    // A nameless file first: nothing is left behind even if we are killed.
+    if (FileDescriptor unnamed(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)); unnamed.valid()) return true;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        if (error) *error = "cannot create files in " + folder.string() + ": " + std::strerror(errno);
+        return false;
+    }
     std::string name = (folder / ".write-check-XXXXXX").string();
     FileDescriptor probe(::mkostemp(name.data(), O_CLOEXEC));
     if (!probe.valid()) {
