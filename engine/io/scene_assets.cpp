@@ -84,13 +84,32 @@ std::shared_ptr<Texture> decodePngBytes(std::span<const unsigned char> bytes, in
     return texture;
 }
 
+std::shared_ptr<Texture> openPngFile(const std::filesystem::path& file) {
+    // Only the header is read now; the picture decodes when something first looks at its texels.
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info(file.string().c_str(), &width, &height, &channels)) {
+        log::error("assets", file.string() + ": cannot read picture (" + stbi_failure_reason() + ")");
+        return nullptr;
+    }
+    auto decode = [file](int expectedWidth, int expectedHeight) -> std::optional<std::vector<Color32>> {
+        auto decoded = decodePngFile(file);
+        if (!decoded) return std::nullopt;
+        if (decoded->width() != expectedWidth || decoded->height() != expectedHeight) {
+            log::error("assets", file.string() + ": picture changed size since it was opened");
+            return std::nullopt;
+        }
+        return decoded->takeTexels();
+    };
+    return Texture::deferred(width, height, std::move(decode), file.stem().string());
+}
+
 std::shared_ptr<Texture> AssetLibrary::texture(std::string_view name) {
     if (auto found = textures_.find(name); found != textures_.end()) return found->second;
     if (artFolder_.empty() || !safeAssetName(name)) return nullptr;
     const std::filesystem::path file = artFolder_ / (std::string(name) + ".png");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
-    auto decoded = decodePngFile(file);
+    auto decoded = openPngFile(file);
     if (decoded) {
         decoded->setName(std::string(name));
         textures_.emplace(std::string(name), decoded);

@@ -32,8 +32,16 @@ bool GpuTextures::create(Entry& entry, Texture& texture) {
         return false;
     }
     SDL_SetTextureBlendMode(entry.gpu, SDL_BLENDMODE_BLEND);
-    SDL_UpdateTexture(entry.gpu, nullptr, texture.texels().data(), entry.width * 4);
+    const auto texels = texture.texels();  // decodes a picture on its first upload
+    if (texels.size() != static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height)) {
+        release(entry);  // the picture did not decode (logged): it shows nothing
+        entry.width = texture.width();
+        entry.height = texture.height();
+        return false;
+    }
+    SDL_UpdateTexture(entry.gpu, nullptr, texels.data(), entry.width * 4);
     texture.takeUploadRegion();  // everything is up now
+    texture.releaseCpuCopy();    // kept only by textures that are written or read at run time
     ++stats_.fullUploads;
     return true;
 }

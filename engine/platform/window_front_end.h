@@ -43,6 +43,8 @@ public:
     Window& window() { return *window_; }
     SceneRenderer& renderer() { return *renderer_; }
     long long framesShown() const { return framesShown_; }
+    // Frames that reached the screen; a still screen is not presented again.
+    long long framesPresented() const { return framesPresented_; }
 
 private:
     explicit WindowFrontEnd(FrontEndOptions options) : options_(std::move(options)) {}
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<SceneRenderer> renderer_;  // before the window goes
     long long framesShown_ = 0;
+    long long framesPresented_ = 0;
 };
 
 }  // namespace eng
