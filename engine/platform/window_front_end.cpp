@@ -4,6 +4,7 @@
 
 #include "engine/app/audio_output.h"
 #include "engine/app/device_services.h"
+#include "engine/audio/sound_library.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/app_activity.h"
@@ -101,6 +102,8 @@ int WindowFrontEnd::run(World& world) {
     // frame; counted and scripted runs draw every frame (their screenshots
     // read what was drawn last).
     renderer_->setSkipUnchanged(!clock.isFixed());
+    // No frame waits for the synthesiser: music renders on a worker thread.
+    if (auto* sounds = world.system<SoundLibrary>()) sounds->setBackgroundRendering(true);
     double lastShown = secondsNow();
 
     while (running) {
