@@ -124,6 +124,7 @@ int WindowFrontEnd::run(World& world) {
         }
         const double start = secondsNow();
         world.runFrame(clock.tick(start));
+        frameTimes_.add(secondsNow() - start);
         if (start - lastShown >= kIdleRedrawInterval) renderer_->invalidate();
         const bool drawn = renderer_->draw(world);
         if (drawn) lastShown = start;
@@ -154,6 +155,7 @@ int WindowFrontEnd::run(World& world) {
         }
     }
     detachAudio(world);
+    log::info("app", "frame logic: " + frameTimes_.summary());
     log::info("app", "stopped after " + std::to_string(framesShown_) + " frames (" + std::to_string(framesPresented_) +
                          " presented)");
     return 0;
