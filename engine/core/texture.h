@@ -62,6 +62,9 @@ public:
     // Whether the texels are in memory now (false before the first decode and
     // after the copy was dropped).
     bool hasCpuCopy() const { return hasTexels_; }
+    // Decodes now if the texels are not in memory. Different textures may
+    // decode on different threads at once; nothing else may touch them meanwhile.
+    void decode() const { ensureTexels(); }
     // Drops the CPU copy of a texture that can decode it again and does not keep it.
     void releaseCpuCopy();
     // Every texel fully opaque, as decoded (writes clear it): drawn without blending.

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <future>
+
 #include "engine/core/log.h"
 
 namespace eng {
@@ -66,6 +69,21 @@ SDL_Texture* GpuTextures::get(const std::shared_ptr<Texture>& texture) {
         stats_.lastRegion = region;
     }
     return entry.gpu;
+}
+
+void GpuTextures::decodeAhead(const std::vector<std::shared_ptr<Texture>>& textures) {
+    std::vector<const Texture*> pending;
+    for (const auto& t : textures) {
+        if (!t || t->hasCpuCopy()) continue;
+        const auto it = entries_.find(t.get());
+        const bool onGpu = it != entries_.end() && !it->second.source.expired() && it->second.width == t->width() &&
+                           it->second.height == t->height();
+        if (!onGpu && std::find(pending.begin(), pending.end(), t.get()) == pending.end()) pending.push_back(t.get());
+    }
+    if (pending.size() < 2) return;  // one decodes where it is drawn
+    std::vector<std::future<void>> decoding;
+    for (const Texture* t : pending) decoding.push_back(std::async(std::launch::async, [t] { t->decode(); }));
+    for (auto& d : decoding) d.get();
 }
 
 void GpuTextures::sweep() {

@@ -96,7 +96,9 @@ bool SceneRenderer::draw(World& world) {
     // The frame is built first and sent only if it differs from the last one sent.
     usedBatches_ = 0;
     const std::uint64_t uploadsBefore = textures_.stats().fullUploads + textures_.stats().regionUploads + texts_.renders();
-    for (const RenderItem& item : collectRenderOrder(world)) drawItem(item);
+    const auto items = collectRenderOrder(world);
+    decodeAhead(items);
+    for (const RenderItem& item : items) drawItem(item);
     flush();
     const std::uint64_t uploads =
         textures_.stats().fullUploads + textures_.stats().regionUploads + texts_.renders() - uploadsBefore;
@@ -146,6 +148,17 @@ void SceneRenderer::submit() {
         if (recorder_) recorder_->push_back({batch.texture, batch.vertices, batch.indices});
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SceneRenderer::decodeAhead(const std::vector<RenderItem>& items) {
+    std::vector<std::shared_ptr<Texture>>& pictures = aheadScratch_;
+    pictures.clear();
+    for (const RenderItem& item : items)
+        if (item.kind == RenderItem::Kind::Graphic)
+            if (auto* image = dynamic_cast<Image*>(item.component); image && image->sprite && image->sprite->texture() &&
+                                                                    !image->sprite->texture()->hasCpuCopy() && tintOf(*image).a > 0)
+                pictures.push_back(image->sprite->texture());
+    if (!pictures.empty()) textures_.decodeAhead(pictures);
 }
 
 void SceneRenderer::drawItem(const RenderItem& item) {

@@ -80,6 +80,7 @@ public:
 private:
     using Quad = std::array<Vec2, 4>;  // bottom-left, top-left, top-right, bottom-right
 
+    void decodeAhead(const std::vector<RenderItem>& items);
     void drawItem(const RenderItem& item);
     void drawImage(Image& image, const Camera* camera);
     void drawText(Text& text, const Camera* camera);
@@ -106,6 +107,7 @@ private:
 
     Vec2 screenSize_{1, 1};  // the world's screen
     Vec2 targetSize_{1, 1};  // the renderer's output
+    std::vector<std::shared_ptr<Texture>> aheadScratch_;
     std::vector<AttachmentQuad> skeletonQuads_;  // scratch, kept to avoid allocating per frame
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
