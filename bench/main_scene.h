@@ -10,6 +10,7 @@
 #include "engine/io/scene_loader.h"
 #include "engine/io/scene_types.h"
 #include "game/app/game_types.h"
+#include "game/app/shell/localization.h"
 #include "game/app/shell/translation_records.h"
 #include "game/framework/loaded_world.h"
 
@@ -28,7 +29,7 @@ inline bool loadMainScene(eng::World& world) {
     auto& device = world.addSystem<eng::FixedDeviceServices>();
     device.language = "English";
     device.dataFolder = std::filesystem::temp_directory_path() / "relicvale-bench-saves";
-    rv::LoadTranslationFolder(setup.contentFolder / "localization");
+    rv::LoadTranslationFolder(setup.contentFolder / "localization", rv::Localization::Of(world));
     rv::LoadedWorld::Set(&world);  // scene singletons look here while the scene wakes up
     const eng::SceneTypes types = rv::MakeSceneTypes();
     const eng::SceneLoader loader(types, world.system<eng::AssetSystem>()->library(), setup.contentFolder);

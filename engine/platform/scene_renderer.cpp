@@ -1,6 +1,7 @@
 #include "engine/platform/scene_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -86,6 +87,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path fontF
     : renderer_(renderer), textures_(renderer), texts_(renderer, std::move(fontFile)), dot_(makeDot()) {}
 
 bool SceneRenderer::draw(World& world) {
+    const auto started = std::chrono::steady_clock::now();
     stats_ = {};
     const ScreenSize screen = world.screenSize();
     screenSize_ = {float(std::max(1, screen.width)), float(std::max(1, screen.height))};
@@ -104,6 +106,7 @@ bool SceneRenderer::draw(World& world) {
         textures_.stats().fullUploads + textures_.stats().regionUploads + texts_.renders() - uploadsBefore;
     const std::uint64_t signature = frameSignature(w, h);
     const bool unchanged = skipUnchanged_ && !mustDraw_ && uploads == 0 && signature == lastSignature_;
+    stats_.buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!unchanged) submit();
     lastSignature_ = signature;
     mustDraw_ = false;

@@ -42,6 +42,7 @@ class World;
 struct RenderStats {
     int quads = 0;
     int batches = 0;
+    double buildSeconds = 0;  // our own work before anything goes to SDL
 };
 
 // The geometry of one batch as it went to SDL (for comparisons and checks).
