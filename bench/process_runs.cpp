@@ -81,6 +81,24 @@ ProcessRun runProcess(const fs::path& program, const std::vector<std::string>& a
     return finish(*pid, started, keepOutput);
 }
 
+ProcessRun measureMemory(const fs::path& program, const std::vector<std::string>& args, bool keepOutput) {
+    // A child started straight from this process inherits its peak resident
+    // size (the spawn shares this address space until exec), which may be
+    // far larger than the child's own. A small parent in between, which
+    // reports its child's peak, keeps the figure the child's.
+    const fs::path timer = "/usr/bin/time";
+    if (!fs::exists(timer)) return runProcess(program, args, keepOutput);
+    const fs::path report = fs::temp_directory_path() / ("relicvale-bench-rss-" + std::to_string(::getpid()));
+    std::vector<std::string> timed{"-f", "%M", "-o", report.string(), program.string()};
+    timed.insert(timed.end(), args.begin(), args.end());
+    ProcessRun run = runProcess(timer, timed, keepOutput);
+    std::ifstream in(report);
+    double kib = 0;
+    if (in >> kib) run.peakRssMiB = kib / 1024.0;
+    fs::remove(report);
+    return run;
+}
+
 std::vector<std::string> gameArgs(std::vector<std::string> extra) {
     std::vector<std::string> args{"--offline", "--language", "English", "--data-dir",
                                   (fs::temp_directory_path() / "relicvale-bench-data").string()};

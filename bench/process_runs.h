@@ -29,6 +29,10 @@ struct ProcessRun {
 ProcessRun runProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                       bool keepOutput = false);
 
+// The same, with `peakRssMiB` the child's own peak (through /usr/bin/time).
+ProcessRun measureMemory(const std::filesystem::path& program, const std::vector<std::string>& args,
+                         bool keepOutput = false);
+
 // The game's usual arguments for a benchmark run: scratch data folder, offline, English.
 std::vector<std::string> gameArgs(std::vector<std::string> extra);
 

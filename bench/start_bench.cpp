@@ -49,10 +49,10 @@ void BM_Start_FirstPresent(benchmark::State& state) {
 }
 BENCHMARK(BM_Start_FirstPresent)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The gate asks the same question in every run (seeded): learn its answer.
+// The gate asks the same question in every run with the same seed: learn its answer.
 std::string gateAnswer(const fs::path& folder) {
     std::ofstream(folder / "ask.txt") << "wait 40\ntap 92.7% 87.0%\nwait 10\nquit\n";
-    const ProcessRun run = runProcess(rvbench::gameBinary(), gameArgs({"--script", (folder / "ask.txt").string()}), true);
+    const ProcessRun run = runProcess(rvbench::gameBinary(), gameArgs({"--seed", "7", "--script", (folder / "ask.txt").string(), "--verbose"}), true);
     std::smatch match;
     static const std::regex question(R"(question: \d [+-] \d = (\d))");
     return std::regex_search(run.output, match, question) ? match[1].str() : "1";
@@ -77,9 +77,9 @@ void BM_Start_PeakRss(benchmark::State& state) {
     std::vector<double> first, toured, minimal;
     std::string frameLogic;
     for (auto _ : state) {
-        const ProcessRun m = runProcess(rvbench::minimalSdlBinary(), {});
-        const ProcessRun f = runProcess(rvbench::gameBinary(), gameArgs({"--frames", "1"}));
-        const ProcessRun t = runProcess(rvbench::gameBinary(), gameArgs({"--script", tour.string()}), true);
+        const ProcessRun m = rvbench::measureMemory(rvbench::minimalSdlBinary(), {});
+        const ProcessRun f = rvbench::measureMemory(rvbench::gameBinary(), gameArgs({"--frames", "1"}));
+        const ProcessRun t = rvbench::measureMemory(rvbench::gameBinary(), gameArgs({"--seed", "7", "--script", tour.string()}), true);
         if (!m.ok || !f.ok || !t.ok) return state.SkipWithError("a program failed");
         minimal.push_back(m.peakRssMiB);
         first.push_back(f.peakRssMiB);

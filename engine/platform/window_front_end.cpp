@@ -124,7 +124,10 @@ int WindowFrontEnd::run(World& world) {
         }
         const double start = secondsNow();
         world.runFrame(clock.tick(start));
-        frameTimes_.add(secondsNow() - start);
+        const double logic = secondsNow() - start;
+        frameTimes_.add(logic);
+        if (logic > 0.001)
+            log::debug("app", "frame " + std::to_string(framesShown_ + 1) + ": " + std::to_string(logic * 1000) + " ms of logic");
         if (start - lastShown >= kIdleRedrawInterval) renderer_->invalidate();
         const bool drawn = renderer_->draw(world);
         if (drawn) lastShown = start;
