@@ -19,7 +19,7 @@ constexpr float kFixedStep = 1.0f / 60;
 constexpr double kFrameBudget = 1.0 / 60;
 // A still screen is shown again at least this often, in case the window
 // system lost what was shown without saying so.
-constexpr double kIdleRedrawInterval = 1.0;
+constexpr double kIdleRedrawInterval = 5.0;
 
 double secondsNow() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
