@@ -265,6 +265,7 @@ TEST_F(WindowTest, ARubbedMaskUploadsOnlyTheCompositeRectangleItChanged) {
     EXPECT_EQ(stats.fullUploads, before.fullUploads);
     EXPECT_EQ(stats.regionUploads, before.regionUploads + 1);
     EXPECT_EQ(stats.lastRegion, (eng::PixelRect{38, 8, 4, 4}));
+}
 
 TEST_F(WindowTest, AStillFrameIsNotSentAgainAndAnyVisibleChangeIs) {
     renderer->setSkipUnchanged(true);
