@@ -92,6 +92,7 @@ std::shared_ptr<Texture> openPngFile(const std::filesystem::path& file) {
         return nullptr;
     }
     auto decode = [file](int expectedWidth, int expectedHeight) -> std::optional<std::vector<Color32>> {
+        log::debug("assets", "decoding " + file.filename().string());
         auto decoded = decodePngFile(file);
         if (!decoded) return std::nullopt;
         if (decoded->width() != expectedWidth || decoded->height() != expectedHeight) {
