@@ -390,6 +390,23 @@ const SoundAsset* SoundBank::find(std::string_view name) const {
     return &entry.asset;
 }
 
+const SoundAsset* SoundBank::peek(std::string_view name) const {
+    const auto it = sounds_.find(name);
+    return it != sounds_.end() ? &it->second.asset : nullptr;
+}
+
+const synth::SoundDesc* SoundBank::description(std::string_view name, int* sampleRate) const {
+    const auto it = sounds_.find(name);
+    if (it == sounds_.end()) return nullptr;
+    if (sampleRate) *sampleRate = it->second.sampleRate;
+    return &it->second.desc;
+}
+
+void SoundBank::adopt(std::string_view name, std::shared_ptr<const AudioClip> clip) {
+    const auto it = sounds_.find(name);
+    if (it != sounds_.end() && !it->second.asset.clip) it->second.asset.clip = std::move(clip);
+}
+
 std::vector<std::string> SoundBank::names() const {
     std::vector<std::string> out;
     out.reserve(sounds_.size());

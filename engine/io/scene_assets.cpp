@@ -123,6 +123,35 @@ std::shared_ptr<Texture> decodePngBytes(std::span<const unsigned char> bytes, in
     return texture ? texture : fail(why);
 }
 
+std::shared_ptr<Texture> openPngFile(const std::filesystem::path& file, std::string* error) {
+    // The file is read and its chunks checked now (cheap: nothing is
+    // inflated); the picture decodes when something first looks at its texels.
+    auto refuse = [&](const std::string& why) -> std::shared_ptr<Texture> {
+        const std::string text = file.string() + ": cannot use picture (" + why + ")";
+        log::error("assets", text);
+        if (error) *error = text;
+        return nullptr;
+    };
+    const ReadOutcome read = readWholeFile(file);
+    if (!read.ok()) return refuse(read.error);
+    std::string why;
+    const auto header = checkPng(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(read.content.data()), read.content.size()), &why);
+    if (!header) return refuse(why);
+    const int width = header->width, height = header->height;
+    auto decode = [file](int expectedWidth, int expectedHeight) -> std::optional<std::vector<Color32>> {
+        log::debug("assets", "decoding " + file.filename().string());
+        auto decoded = decodePngFile(file);
+        if (!decoded) return std::nullopt;
+        if (decoded->width() != expectedWidth || decoded->height() != expectedHeight) {
+            log::error("assets", file.string() + ": picture changed size since it was opened");
+            return std::nullopt;
+        }
+        return decoded->takeTexels();
+    };
+    return Texture::deferred(width, height, std::move(decode), file.stem().string());
+}
+
 std::shared_ptr<Texture> AssetLibrary::texture(std::string_view name) {
     if (auto found = textures_.find(name); found != textures_.end()) return found->second;
     if (artFolder_.empty() || !safeAssetName(name)) return nullptr;
@@ -130,7 +159,7 @@ std::shared_ptr<Texture> AssetLibrary::texture(std::string_view name) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
     std::string error;
-    auto decoded = decodePngFile(file, &error);
+    auto decoded = openPngFile(file, &error);
     if (!decoded) failures_[std::string(name)] = std::move(error);
     if (decoded) {
         decoded->setName(std::string(name));
