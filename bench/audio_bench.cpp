@@ -2,7 +2,12 @@
 // call with many voices, and a frame of the sound manager with many copies.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +16,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/sound_bank.h"
+#include "engine/audio/sound_library.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "game/effects/sound_manager.h"
@@ -88,5 +94,57 @@ void BM_Audio_SoundManagerFrameFiftyCopies(benchmark::State& state) {
     state.counters["copies"] = static_cast<double>(manager.ActivateList().size());
 }
 BENCHMARK(BM_Audio_SoundManagerFrameFiftyCopies)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+struct QuietAudio : eng::AudioSystem {
+    eng::Mixer& mixer() override { return mixer_; }
+    eng::Mixer mixer_;
+};
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The main thread's cost of starting a music loop that was never played, with
+// music rendered off the frame as in a window run: play() and the frame after
+// it, in the main thread's own CPU time (the worker renders meanwhile).
+// `wall_ms` is the same stretch in wall time; `ready_ms` how long until the
+// loop was handed over (it starts at that frame boundary).
+void BM_Audio_FirstUseMusic(benchmark::State& state) {
+    std::vector<double> wall, ready;
+    for (auto _ : state) {
+        eng::World world;
+        world.addSystem<QuietAudio>();
+        auto& library = world.addSystem<eng::SoundLibrary>(std::filesystem::path(RV_SOURCE_DIR) / "content");
+        library.preload();
+        auto& source = world.createObject("Music").addComponent<eng::AudioSource>();
+        *static_cast<std::string*>(source.type().fields.find("sound")->address(source)) = "SFX_BGM_Title";
+        source.setLoop(true);
+        library.setBackgroundRendering(true);
+        world.runFrame(1.0f / 60);
+        const auto asked = std::chrono::steady_clock::now();
+        const double cpuBefore = threadCpuMs();
+        source.play();
+        world.runFrame(1.0f / 60);
+        state.SetIterationTime((threadCpuMs() - cpuBefore) / 1e3);
+        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count());
+        while (library.rendering("SFX_BGM_Title")) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            world.runFrame(1.0f / 60);
+        }
+        ready.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count());
+        if (!source.isPlaying()) state.SkipWithError("the loop did not start once ready");
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(ready.begin(), ready.end());
+    state.counters["wall_ms"] = wall[wall.size() / 2];
+    state.counters["ready_ms"] = ready[ready.size() / 2];
+}
+BENCHMARK(BM_Audio_FirstUseMusic)->UseManualTime()->Iterations(7)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

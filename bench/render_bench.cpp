@@ -1,14 +1,9 @@
-// Our renderer against SDL drawing the same quads itself, and the time from
-// process start to the first frame shown. Frames are drawn through SDL's
-// offscreen video driver with the opengl renderer; every iteration ends with
-// a one-pixel read-back so the GPU queue is flushed inside the timing.
+// Our renderer against SDL drawing the same quads itself. Frames are drawn
+// through SDL's offscreen video driver with the opengl renderer; every frame
+// ends with a one-pixel read-back so the GPU queue is flushed inside the timing.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,12 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/device_services.h"
-#include "engine/app/engine_setup.h"
+#include "bench/main_scene.h"
 #include "engine/app/headless_app.h"
-#include "engine/io/asset_system.h"
-#include "engine/io/scene_loader.h"
-#include "engine/io/scene_types.h"
 #include "engine/core/canvas.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -30,11 +21,6 @@
 #include "engine/platform/window.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/app/game_types.h"
-#include "game/app/shell/localization.h"
-#include "game/app/shell/translation_records.h"
-
-extern char** environ;
 
 namespace {
 
@@ -51,11 +37,6 @@ void flushGpu(SDL_Renderer* renderer) {
     std::uint32_t pixel = 0;
     SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
     benchmark::DoNotOptimize(pixel);
-}
-
-fs::path buildFolder() {
-    std::error_code ec;
-    return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
 }
 
 enum class Screen { StartScreen, BusyScreen };
@@ -78,16 +59,7 @@ struct QuadScreen {
 
     // The game as it starts, run for two seconds so the start screen has come in.
     bool loadMainScene() {
-        auto& world = app.world();
-        eng::EngineSetup setup;
-        setup.contentFolder = RV_SOURCE_DIR "/content";
-        setup.artFolder = buildFolder() / "content" / "art";
-        eng::installEngineSystems(world, setup);
-        world.addSystem<eng::FixedDeviceServices>().language = "English";
-        rv::LoadTranslationFolder(setup.contentFolder / "localization", rv::Localization::Of(world));
-        const eng::SceneTypes types = rv::MakeSceneTypes();
-        const eng::SceneLoader loader(types, world.system<eng::AssetSystem>()->library(), setup.contentFolder);
-        if (!loader.load(world, "scenes/main.json")) return false;
+        if (!rvbench::loadMainScene(app.world())) return false;
         app.runSeconds(2);
         return true;
     }
@@ -137,76 +109,63 @@ struct QuadScreen {
     bool loaded = false;
 };
 
-void BM_Render_SceneFrame(benchmark::State& state, Screen which) {
+// Our renderer and SDL drawing the same quads by hand (recorded once from our
+// renderer: one SDL_RenderGeometry call per quad, everything precomputed),
+// alternating frame by frame in one run so that a busy machine slows both
+// alike. `build_ms` is our renderer's own CPU time per frame before anything
+// goes to SDL (render order, quads, batches); the rest is SDL and the fill.
+void BM_Render_SceneFrameBesideRawSdlQuads(benchmark::State& state, Screen which) {
     QuadScreen screen(which);
     if (!screen.window) return state.SkipWithError("no offscreen window");
     if (!screen.loaded) return state.SkipWithError("the main scene does not load");
-    for (auto _ : state) {
-        screen.renderer->draw(screen.app.world());
-        flushGpu(screen.window->renderer());
-    }
-    state.counters["quads"] = screen.renderer->lastFrame().quads;
-    state.counters["batches"] = screen.renderer->lastFrame().batches;
-}
-BENCHMARK_CAPTURE(BM_Render_SceneFrame, start_screen, Screen::StartScreen)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Render_SceneFrame, busy_screen, Screen::BusyScreen)->Unit(benchmark::kMillisecond);
-
-// The same quads, recorded once from our renderer, sent by hand: one
-// SDL_RenderGeometry call per quad, with everything precomputed.
-void BM_Render_RawSdlQuads(benchmark::State& state, Screen which) {
-    QuadScreen screen(which);
-    if (!screen.window) return state.SkipWithError("no offscreen window");
-    if (!screen.loaded) return state.SkipWithError("the main scene does not load");
+    SDL_Renderer* sdl = screen.window->renderer();
     std::vector<eng::DrawnBatch> batches;
     screen.renderer->setRecorder(&batches);
     screen.renderer->draw(screen.app.world());
     screen.renderer->setRecorder(nullptr);
-    SDL_Renderer* sdl = screen.window->renderer();
+    flushGpu(sdl);
     const int quadIndices[6] = {0, 1, 2, 0, 2, 3};
-    for (auto _ : state) {
+    auto rawFrame = [&] {
         SDL_SetRenderDrawColor(sdl, 31, 28, 26, 255);
         SDL_RenderClear(sdl);
         for (const auto& batch : batches)
             for (std::size_t v = 0; v + 4 <= batch.vertices.size(); v += 4)
                 SDL_RenderGeometry(sdl, batch.texture, batch.vertices.data() + v, 4, quadIndices, 6);
         flushGpu(sdl);
-    }
-    state.counters["quads"] = screen.renderer->lastFrame().quads;
-}
-BENCHMARK_CAPTURE(BM_Render_RawSdlQuads, start_screen, Screen::StartScreen)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Render_RawSdlQuads, busy_screen, Screen::BusyScreen)->Unit(benchmark::kMillisecond);
-
-fs::path gameBinary() { return buildFolder() / "game" / "relicvale"; }
-
-// From spawning the game to its exit after one frame drawn and shown.
-void BM_Render_StartToFirstFrame(benchmark::State& state) {
-    useOffscreenVideo();
-    const fs::path binary = gameBinary();
-    if (!fs::exists(binary)) return state.SkipWithError("relicvale is not built next to the benchmarks");
-    const fs::path data = fs::temp_directory_path() / "relicvale-bench-data";
-    std::string program = binary.string(), frames = "--frames", one = "1", dataDir = "--data-dir",
-                dataPath = data.string(), offline = "--offline";
-    char* argv[] = {program.data(), frames.data(), one.data(), dataDir.data(), dataPath.data(), offline.data(), nullptr};
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    };
+    auto sceneFrame = [&] {
+        screen.renderer->draw(screen.app.world());
+        flushGpu(sdl);
+    };
+    using Clock = std::chrono::steady_clock;
+    auto timed = [](auto&& frame) {
+        const auto start = Clock::now();
+        frame();
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    std::vector<double> scene, raw, build;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        pid_t pid = 0;
-        if (posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv, environ) != 0) {
-            state.SkipWithError("cannot start relicvale");
-            break;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("relicvale failed");
-            break;
-        }
+        const bool sceneFirst = scene.size() % 2 == 0;
+        if (!sceneFirst) raw.push_back(timed(rawFrame));
+        scene.push_back(timed(sceneFrame));
+        build.push_back(screen.renderer->lastFrame().buildSeconds * 1000);
+        if (sceneFirst) raw.push_back(timed(rawFrame));
+        state.SetIterationTime(scene.back() / 1000);
     }
-    posix_spawn_file_actions_destroy(&quiet);
+    auto medianOf = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["scene_ms"] = medianOf(scene);
+    state.counters["raw_ms"] = medianOf(raw);
+    state.counters["ratio"] = medianOf(scene) / std::max(medianOf(raw), 1e-9);
+    state.counters["build_ms"] = medianOf(build);
+    state.counters["quads"] = screen.renderer->lastFrame().quads;
+    state.counters["batches"] = screen.renderer->lastFrame().batches;
 }
-BENCHMARK(BM_Render_StartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Render_SceneFrameBesideRawSdlQuads, start_screen, Screen::StartScreen)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Render_SceneFrameBesideRawSdlQuads, busy_screen, Screen::BusyScreen)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

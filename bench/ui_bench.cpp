@@ -23,15 +23,16 @@
 
 namespace {
 
-// Pictures are decoded once and kept by the library, as in the game; this
-// measures parsing, building and wiring the tree with every engine system in
-// place, as the game starts (the save goes to a scratch folder).
+// Parsing, building and wiring the main scene with every engine system in
+// place, as the game starts (the save goes to a scratch folder). The picture
+// cache is cold in every iteration, as at start-up: a fresh asset library
+// reads each picture's size from its file; nothing is decoded until drawn.
 void BM_UI_LoadMainScene(benchmark::State& state) {
     const eng::SceneTypes types = rv::MakeSceneTypes();
-    eng::AssetLibrary assets(RV_BINARY_DIR "/content/art");
-    const eng::SceneLoader loader(types, assets, RV_SOURCE_DIR "/content");
     const std::filesystem::path saves = std::filesystem::temp_directory_path() / "relicvale-bench-saves";
     for (auto _ : state) {
+        eng::AssetLibrary assets(RV_BINARY_DIR "/content/art");
+        const eng::SceneLoader loader(types, assets, RV_SOURCE_DIR "/content");
         eng::World world;
         eng::EngineSetup setup;
         setup.contentFolder = RV_SOURCE_DIR "/content";

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_source.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sound_library.h"
@@ -67,8 +68,32 @@ bool AudioSource::ensureVoice() {
     return true;
 }
 
+std::string AudioSource::clipName() {
+    if (clip_) return clip_->name();
+    if (sound_.empty() || !attached()) return {};
+    auto* library = world().system<SoundLibrary>();
+    return library && library->hasSound(sound_) ? sound_ : std::string();
+}
+
+void AudioSource::clipArrived(const std::string& sound, std::shared_ptr<const AudioClip> clip) {
+    if (sound != sound_) return;  // the source was given another sound meanwhile
+    if (!clip_) clip_ = std::move(clip);
+    if (std::exchange(waitingForClip_, false)) play();
+}
+
 void AudioSource::play() {
-    if (!attached() || !clip() || !isActiveAndEnabled() || !ensureVoice()) return;
+    if (!attached() || !isActiveAndEnabled()) return;
+    if (!clip_ && !sound_.empty()) {
+        auto* library = world().system<SoundLibrary>();
+        if (const SoundAsset* asset = library ? library->soundToPlay(sound_) : nullptr) {
+            clip_ = asset->clip;
+        } else if (library && library->rendering(sound_)) {
+            if (!waitingForClip_) library->playWhenReady(sound_, Ref<AudioSource>(this));
+            waitingForClip_ = true;
+            return;
+        }
+    }
+    if (!clip_ || !ensureVoice()) return;
     // The clip may have been replaced through the authored field since the voice last saw it.
     if (voice_.clip() != clip_) voice_.setClip(clip_);
     if (voice_.volume() != volume_) voice_.setVolume(volume_);
@@ -77,10 +102,11 @@ void AudioSource::play() {
 }
 
 void AudioSource::stop() {
+    waitingForClip_ = false;
     if (voice_) voice_.stop();
 }
 
-bool AudioSource::isPlaying() const { return voice_ && voice_.isPlaying(); }
+bool AudioSource::isPlaying() const { return waitingForClip_ || (voice_ && voice_.isPlaying()); }
 
 float AudioSource::time() const { return voice_ ? static_cast<float>(voice_.time()) : 0.0f; }
 

@@ -8,7 +8,9 @@
 //
 // Content names the clip by sound (`sound`, an entry of the world's sound
 // library): checked when the source wakes up, its clip fetched (and rendered)
-// the first time the source plays or is asked for its clip.
+// the first time the source plays or is asked for its clip. When the library
+// renders music in the background, a loop played before its clip is ready
+// starts at the first frame after it is (and counts as playing meanwhile).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +46,9 @@ public:
 
     // The authored sound's name; empty when the clip was set directly.
     const std::string& sound() const { return sound_; }
+    // The clip's name (the authored sound's, before it is rendered), without
+    // rendering anything; empty when there is no clip to play.
+    std::string clipName();
 
 protected:
     void awake() override;
@@ -51,7 +56,10 @@ protected:
     void onDestroy() override;
 
 private:
+    friend class SoundLibrary;
     bool ensureVoice();
+    // The library hands over a clip rendered in the background.
+    void clipArrived(const std::string& sound, std::shared_ptr<const AudioClip> clip);
 
     std::string sound_;
     std::shared_ptr<const AudioClip> clip_;
@@ -59,6 +67,7 @@ private:
     bool loop_ = false;
 
     Voice voice_;
+    bool waitingForClip_ = false;  // played before the clip was ready
     bool warnedNoSystem_ = false;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -60,6 +62,8 @@ struct VoiceControl {
     bool expectPlaying = false;
     std::uint32_t epoch = 0;
     bool inUse = false;
+    std::uint32_t owner = 0;    // which handle holds the slot; a taken-over voice's old handle reads as none
+    std::uint64_t started = 0;  // order of the last play, for choosing the voice to take over
 };
 
 template <typename Sample>
@@ -87,17 +91,56 @@ public:
 
     // ---- main thread ----
 
-    bool acquire(std::uint32_t& slot) {
+    bool acquire(std::uint32_t& slot, std::uint32_t& owner) {
         collect();
-        if (freeSlots_.empty()) return false;
+        if (freeSlots_.empty()) return takeOver(slot, owner);
         slot = freeSlots_.back();
         freeSlots_.pop_back();
+        owner = claim(slot);
+        return true;
+    }
+
+    // Every voice is taken: the quietest one-shot gives way to the new sound
+    // (one that has already ended first, then the lowest volume, then the one
+    // that started longest ago). Loops, the music, are never taken over.
+    bool takeOver(std::uint32_t& slot, std::uint32_t& owner) {
+        std::size_t best = controls_.size();
+        auto rank = [this](std::size_t i) {
+            return std::tuple(isPlaying(static_cast<std::uint32_t>(i)), controls_[i].volume, controls_[i].started);
+        };
+        for (std::size_t i = 0; i < controls_.size(); ++i) {
+            const VoiceControl& c = controls_[i];
+            if (!c.inUse || c.loop) continue;
+            if (best == controls_.size() || rank(i) < rank(best)) best = i;
+        }
+        if (best == controls_.size()) return false;
+        slot = static_cast<std::uint32_t>(best);
+        // Commands run in order: the drain side forgets the old sound before it hears the new one.
+        const std::uint64_t seq = send({Command::Kind::Release, slot, 0, 0.0f, nullptr, 0});
+        retire(seq, std::move(controls_[slot].clip));
+        owner = claim(slot);
+        if (!tookOver_) log::info("audio", "all " + std::to_string(controls_.size()) +
+                                               " mixer voices were in use; a new sound took over the quietest one");
+        tookOver_ = true;
+        return true;
+    }
+
+    bool isPlaying(std::uint32_t slot) const {
+        const VoiceControl& c = controls_[slot];
+        const std::uint64_t s = published(slot);
+        return stateEpoch(s) == c.epoch ? statePlaying(s) : c.expectPlaying;
+    }
+
+    void markStarted(std::uint32_t slot) { controls_[slot].started = nextStart_++; }
+
+    std::uint32_t claim(std::uint32_t slot) {
         VoiceControl& c = controls_[slot];
         c = VoiceControl{};
         c.inUse = true;
+        c.owner = nextOwner_++;
         // Start from a fresh epoch so stale published states of the previous owner never match.
         c.epoch = nextEpoch_++ & kEpochMask;
-        return true;
+        return c.owner;
     }
 
     std::size_t freeCount() {
@@ -335,6 +378,9 @@ private:
     std::deque<Command> overflow_;
     std::uint64_t nextSeq_ = 1;
     std::uint32_t nextEpoch_ = 1;
+    std::uint32_t nextOwner_ = 1;
+    std::uint64_t nextStart_ = 1;
+    bool tookOver_ = false;  // said once per mixer
     float masterMain_ = 1.0f;
 
     // Drain side
@@ -349,29 +395,33 @@ using detail::Command;
 
 // ---- Voice ----
 
-Voice::Voice(std::shared_ptr<detail::MixerCore> core, std::uint32_t slot) : core_(std::move(core)), slot_(slot) {}
+Voice::Voice(std::shared_ptr<detail::MixerCore> core, std::uint32_t slot, std::uint32_t owner)
+    : core_(std::move(core)), slot_(slot), owner_(owner) {}
+
+bool Voice::live() const { return core_ && core_->control(slot_).owner == owner_; }
 
 Voice::~Voice() { release(); }
 
-Voice::Voice(Voice&& other) noexcept : core_(std::move(other.core_)), slot_(other.slot_) {}
+Voice::Voice(Voice&& other) noexcept : core_(std::move(other.core_)), slot_(other.slot_), owner_(other.owner_) {}
 
 Voice& Voice::operator=(Voice&& other) noexcept {
     if (this != &other) {
         release();
         core_ = std::move(other.core_);
         slot_ = other.slot_;
+        owner_ = other.owner_;
     }
     return *this;
 }
 
 void Voice::release() {
     if (!core_) return;
-    core_->releaseSlot(slot_);
+    if (live()) core_->releaseSlot(slot_);  // a voice taken over is someone else's now
     core_.reset();
 }
 
 void Voice::setClip(std::shared_ptr<const AudioClip> clip) {
-    if (!core_) return;
+    if (!live()) return;
     auto& c = core_->control(slot_);
     const std::uint32_t epoch = core_->bumpEpoch(slot_);
     c.expectPlaying = false;
@@ -379,33 +429,29 @@ void Voice::setClip(std::shared_ptr<const AudioClip> clip) {
     core_->retire(seq, std::exchange(c.clip, std::move(clip)));
 }
 
-std::shared_ptr<const AudioClip> Voice::clip() const { return core_ ? core_->control(slot_).clip : nullptr; }
+std::shared_ptr<const AudioClip> Voice::clip() const { return live() ? core_->control(slot_).clip : nullptr; }
 
 void Voice::play() {
-    if (!core_) return;
+    if (!live()) return;
     auto& c = core_->control(slot_);
     const std::uint32_t epoch = core_->bumpEpoch(slot_);
     c.expectPlaying = c.clip && !c.clip->empty();
+    core_->markStarted(slot_);
     core_->send({Command::Kind::Play, slot_, epoch, 0.0f, nullptr, 0});
 }
 
 void Voice::stop() {
-    if (!core_) return;
+    if (!live()) return;
     auto& c = core_->control(slot_);
     const std::uint32_t epoch = core_->bumpEpoch(slot_);
     c.expectPlaying = false;
     core_->send({Command::Kind::Stop, slot_, epoch, 0.0f, nullptr, 0});
 }
 
-bool Voice::isPlaying() const {
-    if (!core_) return false;
-    const auto& c = core_->control(slot_);
-    const std::uint64_t s = core_->published(slot_);
-    return detail::stateEpoch(s) == c.epoch ? detail::statePlaying(s) : c.expectPlaying;
-}
+bool Voice::isPlaying() const { return live() && core_->isPlaying(slot_); }
 
 double Voice::time() const {
-    if (!core_) return 0.0;
+    if (!live()) return 0.0;
     const auto& c = core_->control(slot_);
     const std::uint64_t s = core_->published(slot_);
     if (detail::stateEpoch(s) != c.epoch || !detail::statePlaying(s) || !c.clip) return 0.0;
@@ -413,21 +459,21 @@ double Voice::time() const {
 }
 
 void Voice::setVolume(float volume) {
-    if (!core_) return;
+    if (!live()) return;
     auto& c = core_->control(slot_);
     c.volume = std::clamp(volume, 0.0f, 1.0f);
     core_->send({Command::Kind::SetVolume, slot_, 0, c.volume, nullptr, 0});
 }
 
-float Voice::volume() const { return core_ ? core_->control(slot_).volume : 0.0f; }
+float Voice::volume() const { return live() ? core_->control(slot_).volume : 0.0f; }
 
 void Voice::setLoop(bool loop) {
-    if (!core_) return;
+    if (!live()) return;
     core_->control(slot_).loop = loop;
     core_->send({Command::Kind::SetLoop, slot_, 0, loop ? 1.0f : 0.0f, nullptr, 0});
 }
 
-bool Voice::loop() const { return core_ && core_->control(slot_).loop; }
+bool Voice::loop() const { return live() && core_->control(slot_).loop; }
 
 // ---- Mixer ----
 
@@ -440,12 +486,12 @@ int Mixer::sampleRate() const { return core_->sampleRate(); }
 std::size_t Mixer::voiceCount() const { return core_->voiceCount(); }
 
 Voice Mixer::createVoice() {
-    std::uint32_t slot = 0;
-    if (!core_->acquire(slot)) {
-        log::warning("audio", "all " + std::to_string(core_->voiceCount()) + " mixer voices are in use; the sound stays silent");
+    std::uint32_t slot = 0, owner = 0;
+    if (!core_->acquire(slot, owner)) {
+        log::warning("audio", "all " + std::to_string(core_->voiceCount()) + " mixer voices are in use by loops; the sound stays silent");
         return {};
     }
-    return Voice(core_, slot);
+    return Voice(core_, slot, owner);
 }
 
 std::size_t Mixer::freeVoiceCount() const { return core_->freeCount(); }

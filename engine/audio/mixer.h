@@ -28,7 +28,8 @@ struct MixerConfig {
 };
 
 // One voice of the mixer, owned by the main thread. Move-only; reads as none
-// (false) when default-made, moved from, released, or when the pool was full.
+// (false) when default-made, moved from, released, when the pool was full of
+// loops, or once a new sound has taken the voice over (see createVoice).
 // Every query on a none voice answers "not playing", time 0, volume 0.
 class Voice {
 public:
@@ -39,7 +40,7 @@ public:
     Voice(const Voice&) = delete;
     Voice& operator=(const Voice&) = delete;
 
-    explicit operator bool() const { return core_ != nullptr; }
+    explicit operator bool() const { return live(); }
 
     // Changing the clip stops the voice.
     void setClip(std::shared_ptr<const AudioClip> clip);
@@ -66,10 +67,12 @@ public:
 
 private:
     friend class Mixer;
-    Voice(std::shared_ptr<detail::MixerCore> core, std::uint32_t slot);
+    Voice(std::shared_ptr<detail::MixerCore> core, std::uint32_t slot, std::uint32_t owner);
+    bool live() const;
 
     std::shared_ptr<detail::MixerCore> core_;
     std::uint32_t slot_ = 0;
+    std::uint32_t owner_ = 0;
 };
 
 class Mixer {
@@ -84,7 +87,10 @@ public:
     int sampleRate() const;
     std::size_t voiceCount() const;
 
-    // Main thread. A none voice (with a warning) when every voice is taken.
+    // Main thread. When every voice is taken, the new voice takes over the
+    // quietest one-shot (one that has ended, else the lowest volume, else the
+    // oldest); the first time in a mixer's life this is logged. Loops (music)
+    // are never taken over: with every voice looping, a none voice (with a warning).
     Voice createVoice();
     std::size_t freeVoiceCount() const;
     void setMasterVolume(float volume);

@@ -172,6 +172,10 @@ public:
             for (const json& t : *it) readTrack(t);
         }
         if (desc_.notes.empty()) throw BadEntry("no voices or tracks");
+        if (const float work = synth::renderWork(desc_); !(work <= synth::kMaxRenderWork))
+            throw BadEntry("asks for " + std::to_string(static_cast<long long>(work)) +
+                           " s of synthesis (notes x length), more than the " +
+                           std::to_string(static_cast<int>(synth::kMaxRenderWork)) + " s a sound may take");
         for (const auto& ins : desc_.instruments) desc_.stereo = desc_.stereo || ins.pan != 0.0f;
         out.desc = std::move(desc_);
         return out;
@@ -327,15 +331,7 @@ std::vector<ParsedSound> parseSoundFile(std::string_view text, std::string_view 
 namespace {
 
 // Seconds of oscillator output a sound needs: what its rendering time follows.
-float renderCost(const synth::SoundDesc& desc) {
-    float cost = 0.0f;
-    for (const synth::Note& n : desc.notes) {
-        if (n.instrument >= desc.instruments.size()) continue;
-        const synth::Instrument& ins = desc.instruments[n.instrument];
-        cost += (n.length + ins.envelope.release) * static_cast<float>(std::max<std::size_t>(ins.partials.size(), 1));
-    }
-    return cost;
-}
+float renderCost(const synth::SoundDesc& desc) { return synth::renderWork(desc); }
 
 // Sounds are independent, so they render on several threads, the costliest
 // first; each clip comes out the same whichever thread made it.
@@ -392,6 +388,23 @@ const SoundAsset* SoundBank::find(std::string_view name) const {
     const Entry& entry = it->second;
     if (!entry.asset.clip) entry.asset.clip = std::make_shared<const AudioClip>(synth::render(entry.desc, entry.sampleRate));
     return &entry.asset;
+}
+
+const SoundAsset* SoundBank::peek(std::string_view name) const {
+    const auto it = sounds_.find(name);
+    return it != sounds_.end() ? &it->second.asset : nullptr;
+}
+
+const synth::SoundDesc* SoundBank::description(std::string_view name, int* sampleRate) const {
+    const auto it = sounds_.find(name);
+    if (it == sounds_.end()) return nullptr;
+    if (sampleRate) *sampleRate = it->second.sampleRate;
+    return &it->second.desc;
+}
+
+void SoundBank::adopt(std::string_view name, std::shared_ptr<const AudioClip> clip) {
+    const auto it = sounds_.find(name);
+    if (it != sounds_.end() && !it->second.asset.clip) it->second.asset.clip = std::move(clip);
 }
 
 std::vector<std::string> SoundBank::names() const {

@@ -50,6 +50,13 @@ public:
 
     // Renders a sound still waiting for its clip (main thread only).
     const SoundAsset* find(std::string_view name) const;
+    // The entry as it stands, without rendering: its clip is none until rendered.
+    const SoundAsset* peek(std::string_view name) const;
+    // The description and sample rate a clip is rendered from, for rendering
+    // it elsewhere; null when the sound is not authored.
+    const synth::SoundDesc* description(std::string_view name, int* sampleRate = nullptr) const;
+    // Gives a sound a clip rendered elsewhere; a clip it already has stays.
+    void adopt(std::string_view name, std::shared_ptr<const AudioClip> clip);
     bool contains(std::string_view name) const { return sounds_.find(name) != sounds_.end(); }
     std::vector<std::string> names() const;
     std::size_t size() const { return sounds_.size(); }

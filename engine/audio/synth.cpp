@@ -286,6 +286,17 @@ float noteFrequency(std::string_view name) {
     return 440.0f * std::exp2(static_cast<float>(midi - 69) / 12.0f);
 }
 
+float renderWork(const SoundDesc& desc) {
+    double work = 0.0;
+    for (const Note& n : desc.notes) {
+        if (n.instrument >= desc.instruments.size()) continue;
+        const Instrument& ins = desc.instruments[n.instrument];
+        const std::size_t partials = std::clamp<std::size_t>(ins.partials.size(), 1, 8);  // renderNote's own bound
+        work += (std::max(n.length, 0.0f) + std::max(ins.envelope.release, 0.0f)) * static_cast<double>(partials);
+    }
+    return static_cast<float>(work);
+}
+
 float renderedDuration(const SoundDesc& desc) {
     float duration = desc.duration;
     if (!desc.loop && !(duration > 0.0f)) {

@@ -76,6 +76,14 @@ struct SoundDesc {
 // Longest clip rendered, whatever the parameters say.
 inline constexpr float kMaxDuration = 60.0f;
 
+// The work a sound asks of the synthesiser: seconds of oscillator output,
+// summed over its notes (each note's gate and release, times its partials).
+float renderWork(const SoundDesc& desc);
+
+// The most work one sound may ask for; a description that asks for more is
+// refused rather than rendered for minutes.
+inline constexpr float kMaxRenderWork = 1200.0f;  // the longest authored sound asks about 340
+
 // Frequency of a note name such as "A4", "C#5" or "Bb3"; 0 if it is not one.
 float noteFrequency(std::string_view name);
 

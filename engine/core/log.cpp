@@ -1,6 +1,8 @@
 #include "engine/core/log.h"
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <utility>
 
 namespace eng {
@@ -12,9 +14,11 @@ void printToStderr(const LogRecord& record) {
                  toString(record.level).data(), record.category.c_str(), record.message.c_str());
 }
 
+// Worker threads (pictures decoding side by side) may log too: one record at a time.
 struct LogState {
     LogSink sink = printToStderr;
-    LogLevel minimum = LogLevel::Info;
+    std::atomic<LogLevel> minimum = LogLevel::Info;
+    std::recursive_mutex mutex;
 };
 
 LogState& state() {
@@ -38,14 +42,18 @@ namespace log {
 
 void write(LogLevel level, std::string_view category, std::string_view message) {
     auto& s = state();
-    if (level < s.minimum || !s.sink) return;
-    s.sink(LogRecord{level, std::string(category), std::string(message)});
+    if (level < s.minimum) return;
+    std::lock_guard lock(s.mutex);
+    if (s.sink) s.sink(LogRecord{level, std::string(category), std::string(message)});
 }
 
 void setMinimumLevel(LogLevel level) { state().minimum = level; }
 LogLevel minimumLevel() { return state().minimum; }
 
-LogSink setSink(LogSink sink) { return std::exchange(state().sink, std::move(sink)); }
+LogSink setSink(LogSink sink) {
+    std::lock_guard lock(state().mutex);
+    return std::exchange(state().sink, std::move(sink));
+}
 
 }  // namespace log
 

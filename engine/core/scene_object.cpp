@@ -61,6 +61,7 @@ bool SceneObject::setParent(SceneObject* parent, bool keepWorld) {
 
     world_->detach(*this);
     world_->attachLast(*this, parent);
+    transform_.changed();  // a new parent: new world placement for the whole subtree
 
     if (keepWorld) {
         transform_.setRotation(worldRotation);

@@ -36,20 +36,67 @@ Texture::Texture(int width, int height, Color32 fill, std::string name)
     markAll();
 }
 
+std::shared_ptr<Texture> Texture::deferred(int width, int height, TexelSource source, std::string name) {
+    auto t = std::make_shared<Texture>(0, 0, Color32{0, 0, 0, 0}, std::move(name));
+    t->width_ = clampSide(width, "width");
+    t->height_ = clampSide(height, "height");
+    if (t->width_ == 0 || t->height_ == 0) t->width_ = t->height_ = 0;
+    t->source_ = std::move(source);
+    t->hasTexels_ = !t->source_;
+    t->markAll();
+    return t;
+}
+
+void Texture::ensureTexels() const {
+    if (hasTexels_) return;
+    hasTexels_ = true;
+    auto decoded = source_ ? source_(width_, height_) : std::nullopt;
+    auto& self = const_cast<Texture&>(*this);  // only the cache of texels and what follows from it change
+    if (!decoded || decoded->size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {
+        if (decoded) log::error("texture", "picture '" + name_ + "' decoded to another size; it shows nothing");
+        self.width_ = self.height_ = 0;
+        self.source_ = nullptr;
+        texels_.clear();
+        self.opaque_ = false;
+        return;
+    }
+    texels_ = std::move(*decoded);
+    self.opaque_ = std::all_of(texels_.begin(), texels_.end(), [](Color32 c) { return c.a == 255; });
+}
+
+void Texture::releaseCpuCopy() {
+    if (keepsCpuCopy() || !hasTexels_) return;
+    texels_ = {};
+    hasTexels_ = false;
+}
+
+void Texture::prepareWrite() {
+    ensureTexels();
+    keepCpuCopy_ = true;
+    opaque_ = false;
+}
+
 std::shared_ptr<Texture> Texture::copy() const {
+    ensureTexels();
     auto t = std::make_shared<Texture>(*this);
+    t->source_ = nullptr;  // a copy is its own texture from now on
+    t->keepCpuCopy_ = false;
     t->markAll();
     t->upload_ = {};
     return t;
 }
 
 Color32 Texture::pixel(int x, int y) const {
-    if (!readable_ || !contains(x, y)) return {0, 0, 0, 0};
+    if (!readable_) return {0, 0, 0, 0};
+    ensureTexels();
+    if (!contains(x, y)) return {0, 0, 0, 0};
     return texels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
 }
 
 bool Texture::setPixel(int x, int y, Color32 color) {
-    if (!readable_ || !contains(x, y)) return false;
+    if (!readable_) return false;
+    prepareWrite();
+    if (!contains(x, y)) return false;
     texels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = color;
     pending_ = pending_.united({x, y, 1, 1});
     partsKnown_ = false;
@@ -58,6 +105,7 @@ bool Texture::setPixel(int x, int y, Color32 color) {
 
 void Texture::fill(Color32 color) {
     if (!readable_) return;
+    prepareWrite();
     std::fill(texels_.begin(), texels_.end(), color);
     markAll();
 }
@@ -73,12 +121,16 @@ void Texture::assign(int width, int height, std::vector<Color32> texels) {
     width_ = width;
     height_ = height;
     texels_ = std::move(texels);
+    hasTexels_ = true;
+    source_ = nullptr;  // the texture holds what it was given now
+    opaque_ = false;
     markAll();
     upload_ = {};
 }
 
 std::span<Color32> Texture::editTexels(const PixelRect& region) {
     if (!readable_) return {};
+    prepareWrite();
     const int x0 = std::max(region.x, 0), y0 = std::max(region.y, 0);
     const int x1 = std::min(region.x + region.width, width_), y1 = std::min(region.y + region.height, height_);
     if (x1 > x0 && y1 > y0) {
@@ -88,6 +140,15 @@ std::span<Color32> Texture::editTexels(const PixelRect& region) {
         else partsKnown_ = false;
     }
     return texels_;
+}
+
+std::vector<Color32> Texture::takeTexels() {
+    ensureTexels();
+    width_ = height_ = 0;
+    source_ = nullptr;
+    opaque_ = false;
+    markAll();
+    return std::exchange(texels_, {});
 }
 
 void Texture::apply() {

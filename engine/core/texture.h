@@ -3,7 +3,15 @@
 // CPU copy and are collected in a pending region; apply() hands that region to
 // the renderer, which uploads only what changed. Reads and writes outside the
 // texture are refused (never clamped or wrapped).
+//
+// A texture may start without texels but with a source that can make them
+// (a picture file): it knows its size at once and decodes on the first look
+// at its texels. After the renderer has uploaded such a texture it drops the
+// CPU copy (decoding again if anything reads it later) unless the texture
+// keeps it: textures written at run time (masks, colouring canvases) keep
+// theirs, and any write marks a texture as kept so no write is ever lost.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -23,9 +31,16 @@ struct PixelRect {
     constexpr bool operator==(const PixelRect&) const = default;
 };
 
+// Makes the texels of a texture whose size is known: width × height texels
+// from the bottom row, or none (the decoder has logged why).
+using TexelSource = std::function<std::optional<std::vector<Color32>>(int width, int height)>;
+
 class Texture {
 public:
     Texture(int width, int height, Color32 fill = {0, 0, 0, 0}, std::string name = {});
+    // A texture of the given size whose texels come from `source` when first
+    // needed. Should that fail, the texture becomes empty (0 × 0).
+    static std::shared_ptr<Texture> deferred(int width, int height, TexelSource source, std::string name = {});
 
     // Same size, texels and name; fully pending for upload, independent of the original.
     std::shared_ptr<Texture> copy() const;
@@ -40,19 +55,39 @@ public:
     bool readable() const { return readable_; }
     void setReadable(bool readable) { readable_ = readable; }
 
+    // Keep the CPU copy after upload (for textures written or read at run
+    // time). Textures made in code, with no source to decode again, always keep it.
+    bool keepsCpuCopy() const { return keepCpuCopy_ || !source_; }
+    void setKeepCpuCopy(bool keep) { keepCpuCopy_ = keep; }
+    // Whether the texels are in memory now (false before the first decode and
+    // after the copy was dropped).
+    bool hasCpuCopy() const { return hasTexels_; }
+    // Decodes now if the texels are not in memory. Different textures may
+    // decode on different threads at once; nothing else may touch them meanwhile.
+    void decode() const { ensureTexels(); }
+    // Drops the CPU copy of a texture that can decode it again and does not keep it.
+    void releaseCpuCopy();
+    // Every texel fully opaque, as decoded (writes clear it): drawn without blending.
+    bool opaque() const { return opaque_; }
+
     // Outside the texture (or unreadable): transparent black.
     Color32 pixel(int x, int y) const;
     // Outside the texture (or unreadable): nothing happens; returns whether written.
     bool setPixel(int x, int y, Color32 color);
     void fill(Color32 color);
     // Row-major from the bottom row; width × height texels.
-    std::span<const Color32> texels() const { return texels_; }
+    std::span<const Color32> texels() const {
+        ensureTexels();
+        return texels_;
+    }
     // Replaces size and content (e.g. after decoding a picture into it).
     void assign(int width, int height, std::vector<Color32> texels);
     // Write access to the texels for bulk writers (a brush stamp, a composite):
     // `region` (cut to the texture) is marked changed; write only inside it.
     // An empty region marks nothing. Empty for an unreadable texture.
     std::span<Color32> editTexels(const PixelRect& region);
+    // Moves the texels out; the texture is empty (0 × 0) afterwards.
+    std::vector<Color32> takeTexels();
 
     // Upload tracking.
     const PixelRect& pendingRegion() const { return pending_; }
@@ -73,12 +108,21 @@ private:
         pending_ = {0, 0, width_, height_};
         partsKnown_ = false;
     }
+    // Decodes from the source when the texels are not in memory.
+    void ensureTexels() const;
+    // A write is coming: texels in memory, kept from now on, no longer known opaque.
+    void prepareWrite();
 
     std::string name_;
     int width_ = 0;
     int height_ = 0;
     bool readable_ = true;
-    std::vector<Color32> texels_;
+    bool keepCpuCopy_ = false;
+    bool opaque_ = false;
+    // Decoding on first look is a cache fill, not a change of the texture.
+    mutable bool hasTexels_ = true;
+    mutable std::vector<Color32> texels_;
+    TexelSource source_;
     PixelRect pending_;
     PixelRect upload_;
     std::uint64_t revision_ = 0;

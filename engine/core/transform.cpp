@@ -16,6 +16,29 @@ Rect Transform::parentRect() const {
     return p && p->isRect_ ? p->rect() : Rect{};
 }
 
+void Transform::changed() {
+    if (!fresh_) return;  // everything below is stale already
+    fresh_ = false;
+    for (std::size_t i = 0; i < owner_->childCount(); ++i) owner_->child(i)->transform().changed();
+}
+
+void Transform::refresh() const {
+    if (fresh_) return;
+    const Transform* p = parent();
+    if (p) p->refresh();
+    if (isRect_) {
+        const Rect pr = p && p->isRect_ ? p->rect_ : Rect{};
+        const Vec2 size{(layout_.anchorMax.x - layout_.anchorMin.x) * pr.size.x + layout_.sizeDelta.x,
+                        (layout_.anchorMax.y - layout_.anchorMin.y) * pr.size.y + layout_.sizeDelta.y};
+        rect_ = {{-layout_.pivot.x * size.x, -layout_.pivot.y * size.y}, size};
+    } else {
+        rect_ = {};
+    }
+    const Mat4 local = localMatrix();
+    worldMatrix_ = p ? p->worldMatrix_ * local : local;
+    fresh_ = true;
+}
+
 Vec2 Transform::anchorReference() const {
     const Rect p = parentRect();
     const Vec2 a{layout_.anchorMin.x + (layout_.anchorMax.x - layout_.anchorMin.x) * layout_.pivot.x,
@@ -36,6 +59,7 @@ void Transform::setLocalPosition(Vec3 p) {
     } else {
         localPosition_ = p;
     }
+    changed();
 }
 
 Vec3 Transform::position() const {
@@ -56,6 +80,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat q) {
     const Transform* p = parent();
     localRotation_ = (p ? p->rotation().inverse() * q : q).normalized();
+    changed();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -68,8 +93,8 @@ Vec3 Transform::lossyScale() const {
 Mat4 Transform::localMatrix() const { return Mat4::fromTRS(localPosition(), localRotation_, localScale_); }
 
 Mat4 Transform::localToWorld() const {
-    const Transform* p = parent();
-    return p ? p->localToWorld() * localMatrix() : localMatrix();
+    refresh();
+    return worldMatrix_;
 }
 
 Mat4 Transform::worldToLocal() const { return localToWorld().affineInverse(); }
@@ -78,15 +103,14 @@ void Transform::makeRect() {
     if (isRect_) return;
     const Vec3 p = localPosition_;
     isRect_ = true;
+    changed();
     setLocalPosition(p);
 }
 
 Rect Transform::rect() const {
     if (!isRect_) return {};
-    const Rect p = parentRect();
-    const Vec2 size{(layout_.anchorMax.x - layout_.anchorMin.x) * p.size.x + layout_.sizeDelta.x,
-                    (layout_.anchorMax.y - layout_.anchorMin.y) * p.size.y + layout_.sizeDelta.y};
-    return {{-layout_.pivot.x * size.x, -layout_.pivot.y * size.y}, size};
+    refresh();
+    return rect_;
 }
 
 std::array<Vec3, 4> Transform::worldCorners() const {

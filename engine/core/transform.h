@@ -6,6 +6,11 @@
 // For rectangle transforms the anchored position is the stored value and the
 // local position follows from it and the parent's rectangle, so a child keeps
 // its anchoring when the parent is resized.
+//
+// The world matrix and the rectangle are worked out when first asked for and
+// kept until this transform or one above it changes (each change marks the
+// subtree below as stale once), so drawing a deep tree costs one matrix
+// product per object, not one per level.
 #include <array>
 
 #include "engine/math/mat4.h"
@@ -38,11 +43,11 @@ public:
     Vec3 localPosition() const;
     void setLocalPosition(Vec3 p);
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); changed(); }
     Vec3 localEulerAngles() const { return localRotation_.toEuler(); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::fromEuler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::fromEuler(degrees); changed(); }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) { localScale_ = s; changed(); }
 
     // World placement.
     Vec3 position() const;
@@ -66,18 +71,18 @@ public:
     bool isRect() const { return isRect_; }
     void makeRect();
     const RectLayout& layout() const { return layout_; }
-    void setLayout(const RectLayout& layout) { layout_ = layout; }
+    void setLayout(const RectLayout& layout) { layout_ = layout; changed(); }
     Vec2 anchorMin() const { return layout_.anchorMin; }
-    void setAnchorMin(Vec2 v) { layout_.anchorMin = v; }
+    void setAnchorMin(Vec2 v) { layout_.anchorMin = v; changed(); }
     Vec2 anchorMax() const { return layout_.anchorMax; }
-    void setAnchorMax(Vec2 v) { layout_.anchorMax = v; }
-    void setAnchors(Vec2 min, Vec2 max) { layout_.anchorMin = min; layout_.anchorMax = max; }
+    void setAnchorMax(Vec2 v) { layout_.anchorMax = v; changed(); }
+    void setAnchors(Vec2 min, Vec2 max) { layout_.anchorMin = min; layout_.anchorMax = max; changed(); }
     Vec2 pivot() const { return layout_.pivot; }
-    void setPivot(Vec2 v) { layout_.pivot = v; }
+    void setPivot(Vec2 v) { layout_.pivot = v; changed(); }
     Vec2 sizeDelta() const { return layout_.sizeDelta; }
-    void setSizeDelta(Vec2 v) { layout_.sizeDelta = v; }
+    void setSizeDelta(Vec2 v) { layout_.sizeDelta = v; changed(); }
     Vec2 anchoredPosition() const { return layout_.anchoredPosition; }
-    void setAnchoredPosition(Vec2 v) { layout_.anchoredPosition = v; }
+    void setAnchoredPosition(Vec2 v) { layout_.anchoredPosition = v; changed(); }
 
     // Own rectangle in local space (origin at the pivot). A plain transform
     // has an empty rectangle at its origin.
@@ -87,8 +92,14 @@ public:
     // Axis-aligned box around the world corners (x, y).
     Rect worldBox() const;
 
+    // Marks the kept world matrix and rectangle of this transform and of
+    // everything below it as stale (setters and re-parenting do it).
+    void changed();
+
 private:
     friend class World;
+    // Brings the kept world matrix and rectangle up to date (parents first).
+    void refresh() const;
     Rect parentRect() const;
     Vec2 anchorReference() const;
 
@@ -98,6 +109,10 @@ private:
     Vec3 localScale_{1, 1, 1};
     bool isRect_ = false;
     RectLayout layout_{};
+    // Kept results; a stale transform has only stale ones below it.
+    mutable Mat4 worldMatrix_{};
+    mutable Rect rect_{};
+    mutable bool fresh_ = false;
 };
 
 }  // namespace eng

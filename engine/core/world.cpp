@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 
@@ -289,12 +290,19 @@ void World::destroyImmediate(SceneObject& object) {
     if (object.destroying_) return;
     const ObjectId id = object.id_;
     object.pendingDestroy_ = true;
+    SceneObject* top = tellSubtreeOfDestroy(id);
+    if (!top) return;
+    detach(*top);
+    releaseSubtree(*top);
+}
+
+SceneObject* World::tellSubtreeOfDestroy(ObjectId id) {
     // Callbacks may add objects or components to the dying subtree; repeat
     // until every component in it has been told.
     std::vector<ComponentId> toNotify;
     for (int round = 0; round < kMaxDestroyRounds; ++round) {
         SceneObject* top = resolve(id);
-        if (!top) return;  // an ancestor's destruction took it along
+        if (!top) return nullptr;  // an ancestor's destruction took it along
         toNotify.clear();
         for (SceneObject* o : top->subtree(true)) {
             o->destroying_ = true;
@@ -310,10 +318,34 @@ void World::destroyImmediate(SceneObject& object) {
         for (ComponentId cid : toNotify)
             if (Component* c = resolve(cid)) notifyDestroy(*c);
     }
-    SceneObject* top = resolve(id);
-    if (!top) return;
-    detach(*top);
-    releaseSubtree(*top);
+    return resolve(id);
+}
+
+void World::destroyObjectsTogether(const std::vector<ObjectId>& ids) {
+    // Every object is told first, in the order asked; then they leave their
+    // sibling lists together, one pass per list, so destroying many siblings
+    // in one frame costs as much as one walk over them.
+    std::vector<ObjectId> told;
+    for (ObjectId id : ids) {
+        SceneObject* o = resolve(id);
+        if (!o || o->destroying_) continue;
+        o->pendingDestroy_ = true;
+        if (tellSubtreeOfDestroy(id)) told.push_back(id);
+    }
+    std::vector<SceneObject*> tops;  // those whose parent lives on; the rest go with an ancestor
+    std::unordered_set<const SceneObject*> leaving;
+    std::unordered_set<std::vector<SceneObject*>*> lists;
+    for (ObjectId id : told) {
+        SceneObject* o = resolve(id);
+        if (!o || (o->parent_ && o->parent_->destroying_) || !leaving.insert(o).second) continue;
+        tops.push_back(o);
+        lists.insert(&siblingsOf(*o));
+    }
+    for (auto* list : lists) std::erase_if(*list, [&](const SceneObject* o) { return leaving.count(o) != 0; });
+    for (SceneObject* o : tops) {
+        o->parent_ = nullptr;
+        releaseSubtree(*o);
+    }
 }
 
 void World::releaseSubtree(SceneObject& object) {
@@ -336,8 +368,7 @@ void World::runDestroyQueue() {
         destroyObjects_.clear();
         for (ComponentId id : components)
             if (Component* c = resolve(id)) destroyImmediate(*c);
-        for (ObjectId id : objects)
-            if (SceneObject* o = resolve(id)) destroyImmediate(*o);
+        destroyObjectsTogether(objects);
     }
     log::warning("core", "destruction keeps requesting more destruction; the rest waits for the next frame");
 }

@@ -132,6 +132,9 @@ private:
     void refreshComponent(Component& component);
     void notifyDestroy(Component& component);
     void releaseSubtree(SceneObject& object);
+    // Tells the subtree's components it goes; the object if it still exists afterwards.
+    SceneObject* tellSubtreeOfDestroy(ObjectId id);
+    void destroyObjectsTogether(const std::vector<ObjectId>& ids);
     void removeComponentNow(Component& component);
 
     void runStarts();

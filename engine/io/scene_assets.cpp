@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/io/file.h"
+#include "engine/io/png_check.h"
 
 // The decoder is compiled privately into this file only (static functions),
 // so another module may carry its own copy without clashing symbols.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+#define STBI_MAX_DIMENSIONS 8192  // the decoder's own guard; checkPng holds the real limits
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -51,16 +54,49 @@ std::shared_ptr<Texture> textureFromRgba(const stbi_uc* data, int width, int hei
 
 }  // namespace
 
-std::shared_ptr<Texture> decodePngFile(const std::filesystem::path& file) {
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* data = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
-    if (!data) {
-        log::error("assets", file.string() + ": cannot decode picture (" + stbi_failure_reason() + ")");
+namespace {
+
+// Decodes bytes that checkPng has passed. Running out of memory is a failure
+// like any other: it never leaves the loader as an exception.
+std::shared_ptr<Texture> decodeChecked(std::span<const std::uint8_t> bytes, std::string name, std::string& why) {
+    try {
+        int width = 0, height = 0, channels = 0;
+        stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+        if (!data) {
+            why = std::string("cannot decode the picture (") + stbi_failure_reason() + ")";
+            return nullptr;
+        }
+        std::shared_ptr<Texture> texture;
+        try {
+            texture = textureFromRgba(data, width, height, std::move(name));
+        } catch (...) {
+            stbi_image_free(data);
+            throw;
+        }
+        stbi_image_free(data);
+        return texture;
+    } catch (const std::bad_alloc&) {
+        why = "not enough memory to decode it";
         return nullptr;
     }
-    auto texture = textureFromRgba(data, width, height, file.stem().string());
-    stbi_image_free(data);
-    return texture;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> decodePngFile(const std::filesystem::path& file, std::string* error) {
+    auto refuse = [&](const std::string& why) -> std::shared_ptr<Texture> {
+        const std::string text = file.string() + ": cannot use picture (" + why + ")";
+        log::error("assets", text);
+        if (error) *error = text;
+        return nullptr;
+    };
+    const ReadOutcome read = readWholeFile(file);
+    if (!read.ok()) return refuse(read.error);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(read.content.data()), read.content.size());
+    std::string why;
+    if (!checkPng(bytes, &why)) return refuse(why);
+    auto texture = decodeChecked(bytes, file.stem().string(), why);
+    return texture ? texture : refuse(why);
 }
 
 std::shared_ptr<Texture> decodePngBytes(std::span<const unsigned char> bytes, int maxSide, std::string name,
@@ -77,11 +113,43 @@ std::shared_ptr<Texture> decodePngBytes(std::span<const unsigned char> bytes, in
     if (width <= 0 || height <= 0 || width > maxSide || height > maxSide)
         return fail("the picture claims " + std::to_string(width) + " x " + std::to_string(height) +
                     " pixels, more than " + std::to_string(maxSide) + " on a side");
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
-    if (!data) return fail(std::string("cannot decode the picture (") + stbi_failure_reason() + ")");
-    auto texture = textureFromRgba(data, width, height, std::move(name));
-    stbi_image_free(data);
-    return texture;
+    // The chunks too: a small damaged download must not make the decoder
+    // reserve more than the picture it describes.
+    PictureLimits limits;
+    limits.maxSide = maxSide;
+    std::string why;
+    if (!checkPng(bytes, &why, limits)) return fail(why);
+    auto texture = decodeChecked(bytes, std::move(name), why);
+    return texture ? texture : fail(why);
+}
+
+std::shared_ptr<Texture> openPngFile(const std::filesystem::path& file, std::string* error) {
+    // The file is read and its chunks checked now (cheap: nothing is
+    // inflated); the picture decodes when something first looks at its texels.
+    auto refuse = [&](const std::string& why) -> std::shared_ptr<Texture> {
+        const std::string text = file.string() + ": cannot use picture (" + why + ")";
+        log::error("assets", text);
+        if (error) *error = text;
+        return nullptr;
+    };
+    const ReadOutcome read = readWholeFile(file);
+    if (!read.ok()) return refuse(read.error);
+    std::string why;
+    const auto header = checkPng(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(read.content.data()), read.content.size()), &why);
+    if (!header) return refuse(why);
+    const int width = header->width, height = header->height;
+    auto decode = [file](int expectedWidth, int expectedHeight) -> std::optional<std::vector<Color32>> {
+        log::debug("assets", "decoding " + file.filename().string());
+        auto decoded = decodePngFile(file);
+        if (!decoded) return std::nullopt;
+        if (decoded->width() != expectedWidth || decoded->height() != expectedHeight) {
+            log::error("assets", file.string() + ": picture changed size since it was opened");
+            return std::nullopt;
+        }
+        return decoded->takeTexels();
+    };
+    return Texture::deferred(width, height, std::move(decode), file.stem().string());
 }
 
 std::shared_ptr<Texture> AssetLibrary::texture(std::string_view name) {
@@ -90,12 +158,19 @@ std::shared_ptr<Texture> AssetLibrary::texture(std::string_view name) {
     const std::filesystem::path file = artFolder_ / (std::string(name) + ".png");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
-    auto decoded = decodePngFile(file);
+    std::string error;
+    auto decoded = openPngFile(file, &error);
+    if (!decoded) failures_[std::string(name)] = std::move(error);
     if (decoded) {
         decoded->setName(std::string(name));
         textures_.emplace(std::string(name), decoded);
     }
     return decoded;
+}
+
+std::string_view AssetLibrary::failure(std::string_view name) const {
+    const auto found = failures_.find(name);
+    return found != failures_.end() ? std::string_view(found->second) : std::string_view();
 }
 
 std::shared_ptr<Sprite> AssetLibrary::sprite(std::string_view name) {

@@ -1,7 +1,10 @@
 #pragma once
 // Assets that scene files name: sprites (cooked art), textures and
 // materials. Art is found by name under the cooked-art folder:
-// "ui/back_button" is <art>/ui/back_button.png, decoded once and kept.
+// "ui/back_button" is <art>/ui/back_button.png. A picture's size is read from
+// its file when it is first named; its texels are decoded when something
+// first needs them (the renderer uploading it, code reading it), so pictures
+// nothing shows are never decoded.
 // Code can add assets under a name of its own (generated pictures, shared
 // materials, test doubles).
 #include <filesystem>
@@ -24,11 +27,15 @@ public:
 
     const std::filesystem::path& artFolder() const { return artFolder_; }
 
-    // None if there is no such asset (or the picture does not decode; that
-    // is logged). A sprite covers its whole picture with the pivot centred.
+    // None if there is no such asset (or the picture's header cannot be
+    // read; that is logged). A picture whose body fails to decode later
+    // becomes an empty texture (logged) and shows nothing. A sprite covers its whole picture with the pivot centred.
     std::shared_ptr<Sprite> sprite(std::string_view name);
     std::shared_ptr<Texture> texture(std::string_view name);
     std::shared_ptr<Material> material(std::string_view name);
+    // Why the picture of that name could not be used (empty when it could,
+    // or was never tried): names the file and the reason.
+    std::string_view failure(std::string_view name) const;
 
     void addSprite(std::string name, std::shared_ptr<Sprite> sprite);
     void addTexture(std::string name, std::shared_ptr<Texture> texture);
@@ -39,10 +46,19 @@ private:
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites_;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
+    std::map<std::string, std::string, std::less<>> failures_;
 };
 
-// Decodes a PNG file into a texture (bottom row first); none on failure.
-std::shared_ptr<Texture> decodePngFile(const std::filesystem::path& file);
+// Decodes a PNG file into a texture (bottom row first); none on failure,
+// which is logged naming the file. The file is checked before it is decoded
+// (dimensions within the picture limits, chunks within the file), and
+// running out of memory is a failure like any other.
+std::shared_ptr<Texture> decodePngFile(const std::filesystem::path& file, std::string* error = nullptr);
+// A texture of the PNG file's size that decodes it on first need (see
+// Texture::deferred). The file is read and checked now, as decodePngFile
+// checks it, so a damaged or oversized picture is refused at once (logged
+// naming the file; the reason also in *error); only decoding waits.
+std::shared_ptr<Texture> openPngFile(const std::filesystem::path& file, std::string* error = nullptr);
 
 // Decodes PNG bytes (a download, say) into a texture named `name`. Pictures
 // wider or taller than `maxSide` are refused from their header, before any

@@ -105,6 +105,15 @@ private:
     }
 
     SceneObject& buildObject(const Json& j, SceneObject* parent, Scope& scope, const std::string& parentPath) {
+        // Each level of nesting is a level of this recursion (prefabs
+        // included): a damaged file must not be able to exhaust the stack.
+        if (depth_ >= SceneLoader::kMaxObjectDepth)
+            fail(scope.file, parentPath, "", "objects are nested more than " + std::to_string(SceneLoader::kMaxObjectDepth) + " levels deep");
+        ++depth_;
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{depth_};
         if (!j.is_object()) fail(scope.file, parentPath, "", "an object must be a JSON object");
         static const char* const allowed[] = {"name", "id", "active", "transform", "rect", "components", "children",
                                               "prefab"};
@@ -295,8 +304,12 @@ private:
         if (const AssetField* asset = type.hints.asset(name)) {
             if (v.is_null()) return asset->clear(c);
             const std::string assetName = readString(v, s, path, where);
-            if (!asset->assign(c, assets_, assetName))
-                fail(s.file, path, where, "unknown " + kindName(asset->kind) + " \"" + assetName + "\"");
+            if (!asset->assign(c, assets_, assetName)) {
+                const std::string_view why = assets_.failure(assetName);
+                fail(s.file, path, where,
+                     why.empty() ? "unknown " + kindName(asset->kind) + " \"" + assetName + "\""
+                                 : kindName(asset->kind) + " \"" + assetName + "\" is damaged: " + std::string(why));
+            }
             return;
         }
         const FieldInfo* field = type.type->fields.find(name);
@@ -414,6 +427,7 @@ private:
     Ref<SceneObject> root_;
     bool rootActive_ = true;
     bool done_ = false;
+    int depth_ = 0;
 };
 
 SceneLoadResult failed(std::string text) {
@@ -444,6 +458,8 @@ SceneLoadResult SceneLoader::loadText(World& world, std::string_view json, std::
         document = Json::parse(json);
     } catch (const Json::exception& e) {
         return failed(file + ": not valid JSON: " + e.what());
+    } catch (const std::bad_alloc&) {
+        return failed(file + ": not enough memory to read it");
     }
     try {
         Build build(world, types_, assets_, contentRoot_);
@@ -452,6 +468,8 @@ SceneLoadResult SceneLoader::loadText(World& world, std::string_view json, std::
         return failed(failure.text);
     } catch (const Json::exception& e) {
         return failed(file + ": malformed content: " + e.what());
+    } catch (const std::bad_alloc&) {
+        return failed(file + ": not enough memory to load it");
     }
 }
 

@@ -31,6 +31,9 @@ struct SceneLoadResult {
 
 class SceneLoader {
 public:
+    // Deeper nesting of objects (through prefabs too) fails the load.
+    static constexpr int kMaxObjectDepth = 100;
+
     // `contentRoot` is where file names (and prefab names) are looked up.
     SceneLoader(const SceneTypes& types, AssetLibrary& assets, std::filesystem::path contentRoot);
 

@@ -124,11 +124,14 @@ void ParticleSimulator::emitInCycle(float from, float to) {
     }
     // Counting from the cycle's start keeps rounding from piling up over frames.
     auto emittedBy = [this](float t) { return std::floor(desc_.emissionRate * t + 1e-4f); };
-    emit(static_cast<int>(emittedBy(to) - emittedBy(from)));
+    const float due = emittedBy(to) - emittedBy(from);
+    // Never more than the whole room, so the count always fits an int
+    // (a huge or infinite count would not).
+    emit(due > 0 ? static_cast<int>(std::min(due, static_cast<float>(desc_.maxParticles))) : 0);
 }
 
 void ParticleSimulator::emit(int count) {
-    int room = desc_.maxParticles - static_cast<int>(particles_.size());
+    const int room = desc_.maxParticles - static_cast<int>(particles_.size());
     for (int i = 0; i < std::min(count, room); ++i) spawnOne();
 }
 

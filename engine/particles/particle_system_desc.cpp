@@ -13,6 +13,10 @@ namespace {
 constexpr const char* kCategory = "particles";
 constexpr int kParticleCeiling = 10000;
 constexpr float kShortestDuration = 0.01f;
+constexpr float kLongestDuration = 3600;
+// Far more than the ceiling of live particles can hold; what matters is that
+// it is finite, so a count of particles due always fits an int.
+constexpr float kLargestEmissionRate = 100000;
 
 template <typename Key>
 std::size_t segmentAfter(const std::vector<Key>& keys, float t) {
@@ -71,9 +75,17 @@ ParticleSystemDesc sanitized(ParticleSystemDesc desc) {
         log::warning(kCategory, "particle duration must be at least 0.01 s; clamped");
         desc.duration = kShortestDuration;
     }
+    if (!(desc.duration <= kLongestDuration)) {
+        log::warning(kCategory, "particle duration must be at most an hour; clamped");
+        desc.duration = kLongestDuration;
+    }
     if (!(desc.emissionRate >= 0)) {
         log::warning(kCategory, "particle emission rate must not be negative; set to 0");
         desc.emissionRate = 0;
+    }
+    if (desc.emissionRate > kLargestEmissionRate) {
+        log::warning(kCategory, "particle emission rate must be at most 100000 per second; clamped");
+        desc.emissionRate = kLargestEmissionRate;
     }
     if (desc.maxParticles < 0 || desc.maxParticles > kParticleCeiling) {
         log::warning(kCategory, "particle maximum must lie in [0, 10000]; clamped");

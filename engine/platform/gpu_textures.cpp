@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <future>
+
 #include "engine/core/log.h"
 
 namespace eng {
@@ -32,8 +35,16 @@ bool GpuTextures::create(Entry& entry, Texture& texture) {
         return false;
     }
     SDL_SetTextureBlendMode(entry.gpu, SDL_BLENDMODE_BLEND);
-    SDL_UpdateTexture(entry.gpu, nullptr, texture.texels().data(), entry.width * 4);
+    const auto texels = texture.texels();  // decodes a picture on its first upload
+    if (texels.size() != static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height)) {
+        release(entry);  // the picture did not decode (logged): it shows nothing
+        entry.width = texture.width();
+        entry.height = texture.height();
+        return false;
+    }
+    SDL_UpdateTexture(entry.gpu, nullptr, texels.data(), entry.width * 4);
     texture.takeUploadRegion();  // everything is up now
+    texture.releaseCpuCopy();    // kept only by textures that are written or read at run time
     ++stats_.fullUploads;
     return true;
 }
@@ -58,6 +69,21 @@ SDL_Texture* GpuTextures::get(const std::shared_ptr<Texture>& texture) {
         stats_.lastRegion = region;
     }
     return entry.gpu;
+}
+
+void GpuTextures::decodeAhead(const std::vector<std::shared_ptr<Texture>>& textures) {
+    std::vector<const Texture*> pending;
+    for (const auto& t : textures) {
+        if (!t || t->hasCpuCopy()) continue;
+        const auto it = entries_.find(t.get());
+        const bool onGpu = it != entries_.end() && !it->second.source.expired() && it->second.width == t->width() &&
+                           it->second.height == t->height();
+        if (!onGpu && std::find(pending.begin(), pending.end(), t.get()) == pending.end()) pending.push_back(t.get());
+    }
+    if (pending.size() < 2) return;  // one decodes where it is drawn
+    std::vector<std::future<void>> decoding;
+    for (const Texture* t : pending) decoding.push_back(std::async(std::launch::async, [t] { t->decode(); }));
+    for (auto& d : decoding) d.get();
 }
 
 void GpuTextures::sweep() {

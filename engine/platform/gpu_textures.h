@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/core/texture.h"
 
@@ -30,6 +31,10 @@ public:
     // The current copy of `texture`, with pending changes uploaded; null if
     // the renderer could not make one (logged once per texture).
     SDL_Texture* get(const std::shared_ptr<Texture>& texture);
+    // Pictures about to be drawn for the first time decode side by side on
+    // worker threads, so a screen of new pictures waits for the largest one,
+    // not for all of them in turn.
+    void decodeAhead(const std::vector<std::shared_ptr<Texture>>& textures);
     void sweep();
     void clear();
 

@@ -205,6 +205,9 @@ std::shared_ptr<Texture> MaterialCompositor::composite(ComponentId owner, const 
     std::vector<float> values = valuesOf(shader->second, material);
     std::vector<std::shared_ptr<Texture>> inputs{picture};
     for (const auto& name : shader->second.textures) inputs.push_back(material.getTexture(name));
+    // Composited again whenever the material changes: the inputs are read on the CPU each time.
+    for (const auto& input : inputs)
+        if (input) input->setKeepCpuCopy(true);
     const std::vector<PixelRect> redo = partsToRedo(entry, shader->first, values, inputs, *picture);
     if (redo.empty()) return entry.result;
 

@@ -1,6 +1,7 @@
 #include "engine/platform/scene_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -85,7 +86,8 @@ Color tintOf(const Image& image) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile)
     : renderer_(renderer), textures_(renderer), texts_(renderer, std::move(fontFile)), dot_(makeDot()) {}
 
-void SceneRenderer::draw(World& world) {
+bool SceneRenderer::draw(World& world) {
+    const auto started = std::chrono::steady_clock::now();
     stats_ = {};
     const ScreenSize screen = world.screenSize();
     screenSize_ = {float(std::max(1, screen.width)), float(std::max(1, screen.height))};
@@ -93,14 +95,73 @@ void SceneRenderer::draw(World& world) {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     targetSize_ = {float(std::max(1, w)), float(std::max(1, h))};
 
-    const Color32 clear = clearColor.toColor32();
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
-    for (const RenderItem& item : collectRenderOrder(world)) drawItem(item);
+    // The frame is built first and sent only if it differs from the last one sent.
+    usedBatches_ = 0;
+    const std::uint64_t uploadsBefore = textures_.stats().fullUploads + textures_.stats().regionUploads + texts_.renders();
+    const auto items = collectRenderOrder(world);
+    decodeAhead(items);
+    for (const RenderItem& item : items) drawItem(item);
     flush();
+    const std::uint64_t uploads =
+        textures_.stats().fullUploads + textures_.stats().regionUploads + texts_.renders() - uploadsBefore;
+    const std::uint64_t signature = frameSignature(w, h);
+    const bool unchanged = skipUnchanged_ && !mustDraw_ && uploads == 0 && signature == lastSignature_;
+    stats_.buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!unchanged) submit();
+    lastSignature_ = signature;
+    mustDraw_ = false;
     textures_.sweep();
     texts_.endFrame();
     compositor_.endFrame();
+    return !unchanged;
+}
+
+std::uint64_t SceneRenderer::frameSignature(int width, int height) const {
+    // FNV-1a over everything that reaches the target: its size, the clear colour and each batch.
+    std::uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    mix(&width, sizeof width);
+    mix(&height, sizeof height);
+    const Color32 clear = clearColor.toColor32();
+    mix(&clear, sizeof clear);
+    for (std::size_t b = 0; b < usedBatches_; ++b) {
+        const PendingBatch& batch = batches_[b];
+        mix(&batch.texture, sizeof batch.texture);
+        mix(&batch.opaque, sizeof batch.opaque);
+        mix(batch.vertices.data(), batch.vertices.size() * sizeof(SDL_Vertex));
+    }
+    return hash;
+}
+
+void SceneRenderer::submit() {
+    const Color32 clear = clearColor.toColor32();
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+    for (std::size_t b = 0; b < usedBatches_; ++b) {
+        PendingBatch& batch = batches_[b];
+        const SDL_BlendMode blend = batch.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (batch.texture) SDL_SetTextureBlendMode(batch.texture, blend);
+        else SDL_SetRenderDrawBlendMode(renderer_, blend);
+        SDL_RenderGeometry(renderer_, batch.texture, batch.vertices.data(), static_cast<int>(batch.vertices.size()),
+                           batch.indices.data(), static_cast<int>(batch.indices.size()));
+        ++stats_.batches;
+        if (recorder_) recorder_->push_back({batch.texture, batch.vertices, batch.indices});
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SceneRenderer::decodeAhead(const std::vector<RenderItem>& items) {
+    std::vector<std::shared_ptr<Texture>>& pictures = aheadScratch_;
+    pictures.clear();
+    for (const RenderItem& item : items)
+        if (item.kind == RenderItem::Kind::Graphic)
+            if (auto* image = dynamic_cast<Image*>(item.component); image && image->sprite && image->sprite->texture() &&
+                                                                    !image->sprite->texture()->hasCpuCopy() && tintOf(*image).a > 0)
+                pictures.push_back(image->sprite->texture());
+    if (!pictures.empty()) textures_.decodeAhead(pictures);
 }
 
 void SceneRenderer::drawItem(const RenderItem& item) {
@@ -132,7 +193,7 @@ void SceneRenderer::drawImage(Image& image, const Camera* camera) {
     const Rect r = image.drawRect();
     const Quad corners = localQuadToTarget(image.transform(), camera, r.min, r.max());
     if (!image.sprite || !image.sprite->texture()) {
-        addQuad(nullptr, corners, {}, tint);
+        addQuad(nullptr, corners, {}, tint, tint.a >= 1);
         return;
     }
     std::shared_ptr<Texture> picture = image.sprite->texture();
@@ -140,7 +201,8 @@ void SceneRenderer::drawImage(Image& image, const Camera* camera) {
         if (auto composite = compositor_.composite(image.id(), *m, picture)) picture = std::move(composite);
     SDL_Texture* gpu = textures_.get(picture);
     if (!gpu) return;  // an empty or unusable picture shows nothing, not a plain box
-    addQuad(gpu, corners, uvOf(image.drawUvRect()), tint);
+    // Opaque pictures at full alpha (backdrops) skip blending: the fill is the renderer's main cost.
+    addQuad(gpu, corners, uvOf(image.drawUvRect()), tint, tint.a >= 1 && picture->opaque());
 }
 
 void SceneRenderer::drawText(Text& text, const Camera* camera) {
@@ -198,7 +260,7 @@ SDL_Texture* SceneRenderer::skeletonImage(const std::filesystem::path& file) {
         }
         candidates.push_back(png);
         for (const auto& candidate : candidates)
-            if (!it->second && std::filesystem::exists(candidate)) it->second = decodePngFile(candidate);
+            if (!it->second && std::filesystem::exists(candidate)) it->second = openPngFile(candidate);
         if (!it->second) log::info("render", "no picture for " + file.string() + "; its part draws as a plain shape");
     }
     return it->second ? textures_.get(it->second) : nullptr;
@@ -222,9 +284,10 @@ void SceneRenderer::drawSkeleton(SkeletonComponent& component, const Camera* cam
     }
 }
 
-void SceneRenderer::addQuad(SDL_Texture* texture, const Quad& corners, const Quad& uv, Color tint) {
-    if (texture != batchTexture_) flush();
+void SceneRenderer::addQuad(SDL_Texture* texture, const Quad& corners, const Quad& uv, Color tint, bool opaque) {
+    if (texture != batchTexture_ || opaque != batchOpaque_) flush();
     batchTexture_ = texture;
+    batchOpaque_ = opaque;
     const Color32 c = tint.toColor32();
     const int base = static_cast<int>(vertices_.size());
     for (std::size_t i = 0; i < 4; ++i)
@@ -235,14 +298,18 @@ void SceneRenderer::addQuad(SDL_Texture* texture, const Quad& corners, const Qua
 
 void SceneRenderer::flush() {
     if (!vertices_.empty()) {
-        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                           static_cast<int>(indices_.size()));
-        ++stats_.batches;
-        if (recorder_) recorder_->push_back({batchTexture_, vertices_, indices_});
+        if (usedBatches_ == batches_.size()) batches_.emplace_back();
+        PendingBatch& batch = batches_[usedBatches_++];
+        batch.texture = batchTexture_;
+        batch.opaque = batchOpaque_;
+        // Swapped, not copied: both sides keep their capacity from frame to frame.
+        batch.vertices.swap(vertices_);
+        batch.indices.swap(indices_);
     }
     vertices_.clear();
     indices_.clear();
     batchTexture_ = nullptr;
+    batchOpaque_ = false;
 }
 
 }  // namespace eng

@@ -9,7 +9,12 @@
 //
 //     eng::SceneRenderer renderer(sdlRenderer);
 //     renderer.draw(world);          // clears, draws; the caller presents
+//
+// With skipUnchanged on, a frame that would look exactly like the last one
+// sent (same target size, batches, vertices, no texture uploads) is not sent
+// at all and draw() returns false: the caller need not present.
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -37,6 +42,7 @@ class World;
 struct RenderStats {
     int quads = 0;
     int batches = 0;
+    double buildSeconds = 0;  // our own work before anything goes to SDL
 };
 
 // The geometry of one batch as it went to SDL (for comparisons and checks).
@@ -52,8 +58,13 @@ public:
 
     Color clearColor{0.12f, 0.11f, 0.1f, 1};
 
-    // Clears the target and draws the world's current state.
-    void draw(World& world);
+    // Clears the target and draws the world's current state; false when the
+    // frame was unchanged and skipped (only with skipUnchanged on).
+    bool draw(World& world);
+    void setSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
+    // The next draw goes to the target even if nothing changed (after the
+    // window was exposed or its buffer lost).
+    void invalidate() { mustDraw_ = true; }
 
     const RenderStats& lastFrame() const { return stats_; }
     // Skeleton parts name their pictures by source file (".svg" under the
@@ -70,6 +81,7 @@ public:
 private:
     using Quad = std::array<Vec2, 4>;  // bottom-left, top-left, top-right, bottom-right
 
+    void decodeAhead(const std::vector<RenderItem>& items);
     void drawItem(const RenderItem& item);
     void drawImage(Image& image, const Camera* camera);
     void drawText(Text& text, const Camera* camera);
@@ -79,8 +91,11 @@ private:
     // Target pixel (y down) of a world point.
     Vec2 toTarget(const Camera* camera, Vec3 world) const;
     Quad localQuadToTarget(const Transform& transform, const Camera* camera, Vec2 min, Vec2 max) const;
-    void addQuad(SDL_Texture* texture, const Quad& corners, const Quad& uv, Color tint);
+    // `opaque`: drawn without blending (an opaque picture or plain colour at full alpha).
+    void addQuad(SDL_Texture* texture, const Quad& corners, const Quad& uv, Color tint, bool opaque = false);
     void flush();
+    void submit();
+    std::uint64_t frameSignature(int width, int height) const;
     SDL_Texture* skeletonImage(const std::filesystem::path& file);
 
     SDL_Renderer* renderer_;
@@ -93,10 +108,23 @@ private:
 
     Vec2 screenSize_{1, 1};  // the world's screen
     Vec2 targetSize_{1, 1};  // the renderer's output
+    std::vector<std::shared_ptr<Texture>> aheadScratch_;
     std::vector<AttachmentQuad> skeletonQuads_;  // scratch, kept to avoid allocating per frame
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
+    bool batchOpaque_ = false;
+    struct PendingBatch {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    std::vector<PendingBatch> batches_;  // this frame's, built before anything is sent
+    std::size_t usedBatches_ = 0;
+    bool skipUnchanged_ = false;
+    bool mustDraw_ = true;
+    std::uint64_t lastSignature_ = 0;
     RenderStats stats_;
     std::vector<DrawnBatch>* recorder_ = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/app/audio_output.h"
 #include "engine/app/device_services.h"
+#include "engine/audio/sound_library.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/app_activity.h"
@@ -16,8 +17,20 @@ namespace {
 
 constexpr float kFixedStep = 1.0f / 60;
 constexpr double kFrameBudget = 1.0 / 60;
+// A still screen is shown again at least this often, in case the window
+// system lost what was shown without saying so.
+constexpr double kIdleRedrawInterval = 5.0;
 
 double secondsNow() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
+// Events after which what the window shows must be drawn again.
+bool needsRedraw(const SDL_Event& e) {
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) return true;
+    return e.type == SDL_WINDOWEVENT &&
+           (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESIZED);
+}
 
 bool isResize(const SDL_Event& e) {
     return e.type == SDL_WINDOWEVENT &&
@@ -85,11 +98,19 @@ int WindowFrontEnd::run(World& world) {
     AppActivity activity;
     auto* audio = world.system<AudioOutput>();
     bool running = true;
+    // People's runs show a still screen without drawing it again every
+    // frame; counted and scripted runs draw every frame (their screenshots
+    // read what was drawn last).
+    renderer_->setSkipUnchanged(!clock.isFixed());
+    // No frame waits for the synthesiser: music renders on a worker thread.
+    if (auto* sounds = world.system<SoundLibrary>()) sounds->setBackgroundRendering(true);
+    double lastShown = secondsNow();
 
     while (running) {
         for (SDL_Event e; SDL_PollEvent(&e);) {
             if (e.type == SDL_QUIT) running = false;
             if (isResize(e)) fitToWindow();
+            if (needsRedraw(e)) renderer_->invalidate();
             if (activity.handleEvent(e)) {
                 if (audio) audio->setPaused(activity.paused());
                 clock.restart();
@@ -103,7 +124,13 @@ int WindowFrontEnd::run(World& world) {
         }
         const double start = secondsNow();
         world.runFrame(clock.tick(start));
-        renderer_->draw(world);
+        const double logic = secondsNow() - start;
+        frameTimes_.add(logic);
+        if (logic > 0.001)
+            log::debug("app", "frame " + std::to_string(framesShown_ + 1) + ": " + std::to_string(logic * 1000) + " ms of logic");
+        if (start - lastShown >= kIdleRedrawInterval) renderer_->invalidate();
+        const bool drawn = renderer_->draw(world);
+        if (drawn) lastShown = start;
         ++framesShown_;
 
         if (script) {
@@ -118,7 +145,10 @@ int WindowFrontEnd::run(World& world) {
             saveFrame(*window_, options_.screenshot);
             running = false;
         }
-        window_->present();
+        if (drawn) {
+            window_->present();
+            ++framesPresented_;
+        }
         // Opening a sound device can take a tenth of a second of probing
         // drivers; the first picture does not wait for it.
         if (framesShown_ == 1 && running) attachAudio(world);
@@ -128,7 +158,9 @@ int WindowFrontEnd::run(World& world) {
         }
     }
     detachAudio(world);
-    log::info("app", "stopped after " + std::to_string(framesShown_) + " frames");
+    log::info("app", "frame logic: " + frameTimes_.summary());
+    log::info("app", "stopped after " + std::to_string(framesShown_) + " frames (" + std::to_string(framesPresented_) +
+                         " presented)");
     return 0;
 }
 

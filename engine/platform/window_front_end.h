@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/app/input_script.h"
+#include "engine/platform/frame_times.h"
 #include "engine/platform/scene_renderer.h"
 #include "engine/platform/window.h"
 
@@ -43,6 +44,10 @@ public:
     Window& window() { return *window_; }
     SceneRenderer& renderer() { return *renderer_; }
     long long framesShown() const { return framesShown_; }
+    // Frames that reached the screen; a still screen is not presented again.
+    long long framesPresented() const { return framesPresented_; }
+    // Main-thread time of each frame's logic so far.
+    const FrameTimes& frameTimes() const { return frameTimes_; }
 
 private:
     explicit WindowFrontEnd(FrontEndOptions options) : options_(std::move(options)) {}
@@ -53,6 +58,8 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<SceneRenderer> renderer_;  // before the window goes
     long long framesShown_ = 0;
+    long long framesPresented_ = 0;
+    FrameTimes frameTimes_;
 };
 
 }  // namespace eng

@@ -22,6 +22,7 @@ TweenHandle TweenPool::adopt(std::unique_ptr<Tween> tween) {
     }
     tween->slot = index;
     tween->birthFrame = frame_;
+    slots_[index].root = roots_.size();
     roots_.push_back(tween.get());
     slots_[index].tween = std::move(tween);
     return TweenHandle(weak_from_this(), index, slots_[index].generation);
@@ -44,14 +45,27 @@ TweenHandle TweenPool::handleOf(const Tween& tween) {
 void TweenPool::nest(Tween& child, Tween& parent) {
     child.parent = &parent;
     parent.root().adoptOwner(child.owner);
-    rootsDirty_ = true;
+    leaveRoots(child);
+}
+
+void TweenPool::leaveRoots(Tween& tween) {
+    Slot& slot = slots_[tween.slot];
+    if (slot.root == kNoRoot) return;
+    roots_[slot.root] = nullptr;
+    slot.root = kNoRoot;
+    ++blankRoots_;
+}
+
+void TweenPool::compactRoots() {
+    std::erase(roots_, nullptr);
+    for (std::size_t i = 0; i < roots_.size(); ++i) slots_[roots_[i]->slot].root = i;
+    blankRoots_ = 0;
 }
 
 void TweenPool::kill(Tween& tween, bool fireKill) {
     if (tween.killed) return;
     Busy busy(*this);
     killTree(tween);
-    rootsDirty_ = true;
     if (fireKill && tween.callbacks.onKill) tween.callbacks.onKill();
 }
 
@@ -60,6 +74,7 @@ void TweenPool::killTree(Tween& tween) {
     std::vector<Tween*> children;
     tween.appendChildren(children);
     for (Tween* child : children) killTree(*child);
+    leaveRoots(tween);
     Slot& slot = slots_[tween.slot];
     ++slot.generation;
     graveyard_.push_back(std::move(slot.tween));
@@ -77,7 +92,7 @@ void TweenPool::update(UpdatePhase phase, float dt) {
     const std::size_t count = roots_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Tween* tween = roots_[i];
-        if (tween->killed || tween->parent) continue;
+        if (!tween || tween->killed || tween->parent) continue;
         if (tween->owner.gone()) {
             kill(*tween, false);  // its owner is destroyed: nothing of it may run
             continue;
@@ -92,14 +107,10 @@ void TweenPool::killAll() {
     Busy busy(*this);
     const std::vector<Tween*> roots = roots_;
     for (Tween* tween : roots)
-        if (!tween->killed && !tween->parent) kill(*tween, true);
+        if (tween && !tween->killed && !tween->parent) kill(*tween, true);
 }
 
 void TweenPool::settle() {
-    if (rootsDirty_) {
-        std::erase_if(roots_, [](const Tween* t) { return t->killed || t->parent; });
-        rootsDirty_ = false;
-    }
     // Destructors of released tweens may drop captured objects that kill
     // other tweens; keep going until nothing is left to release.
     while (!graveyard_.empty()) {
@@ -108,17 +119,14 @@ void TweenPool::settle() {
         ++busyDepth_;
         released.clear();
         --busyDepth_;
-        if (rootsDirty_) {
-            std::erase_if(roots_, [](const Tween* t) { return t->killed || t->parent; });
-            rootsDirty_ = false;
-        }
     }
+    if (blankRoots_ > 16 && blankRoots_ * 2 > roots_.size()) compactRoots();
 }
 
 std::size_t TweenPool::liveRootCount() const {
     return static_cast<std::size_t>(
         std::count_if(roots_.begin(), roots_.end(),
-                      [](const Tween* t) { return !t->killed && !t->parent && !t->owner.gone(); }));
+                      [](const Tween* t) { return t && !t->killed && !t->parent && !t->owner.gone(); }));
 }
 
 float TweenPool::random01() {

@@ -54,20 +54,26 @@ private:
     struct Slot {
         std::unique_ptr<Tween> tween;
         std::uint32_t generation = 1;
+        std::size_t root = kNoRoot;  // the tween's place in roots_, while it is a root there
     };
+    static constexpr std::size_t kNoRoot = static_cast<std::size_t>(-1);
 
     void settle();
+    // Blanks a tween's place in roots_ (killed or nested) in constant time;
+    // the blanks are swept out once they are half the list.
+    void leaveRoots(Tween& tween);
+    void compactRoots();
     void killTree(Tween& tween);
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
-    std::vector<Tween*> roots_;
+    std::vector<Tween*> roots_;  // in creation order; null where a tween has left
+    std::size_t blankRoots_ = 0;
     std::vector<std::unique_ptr<Tween>> graveyard_;
     std::uint64_t frame_ = 1;
     std::uint64_t rngState_;
     int busyDepth_ = 0;
     bool updating_ = false;
-    bool rootsDirty_ = false;
 };
 
 }  // namespace eng

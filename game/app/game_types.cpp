@@ -12,6 +12,7 @@
 #include "game/app/parent_lock.h"
 #include "game/app/parent_page_button.h"
 #include "game/app/parent_page_screen.h"
+#include "game/app/save_notice.h"
 #include "game/app/setting_screen.h"
 #include "game/app/shell/shell_scene_types.h"
 #include "game/app/shell/ui_manager.h"
@@ -50,6 +51,7 @@ void AddGameSceneTypes(eng::SceneTypes& types) {
         .add<StartScreen>()
         .add<SettingScreen>()
         .add<ParentLock>()
+        .add<SaveNotice>()
         .add<ParentPageScreen>()
         .add<ParentPageButton>();
 }

@@ -86,6 +86,9 @@ void ParentLock::SetWrongAnswerCallback(Function<> callback) {
 
 void ParentLock::Ready() {
     if (_stage != EStage::Unknown) return;
+    // Answers stay ignored until the question is on screen (they need Wait);
+    // the buttons look normal from the first frame the gate is shown.
+    SetAnswerButtonsEnabled(true);
     if (UIManager* ui = UIManager::Instance()) ui->ActiveController(Name());
     _stage = EStage::Ready;
 }
@@ -111,7 +114,23 @@ void ParentLock::Close() {
 }
 
 void ParentLock::OnClickExit() {
-    if (_stage == EStage::Wait) _stage = EStage::Exit;
+    if (_stage == EStage::Wait) Decide(EStage::Exit);
+}
+
+// One answer per question: whatever decided it (a digit or the close button),
+// nothing else can answer until the next question. Both callbacks are dropped
+// so that no later tap, in this frame or the next, can reach them.
+void ParentLock::Decide(EStage next) {
+    _stage = next;
+    _answerCorrectlyCallback = nullptr;
+    _wrongAnswerCallback = nullptr;
+    SetAnswerButtonsEnabled(false);
+}
+
+void ParentLock::SetAnswerButtonsEnabled(bool enabled) {
+    for (ParentPageButton* answer : object().componentsInChildren<ParentPageButton>(true))
+        if (eng::Button* button = answer->object().component<eng::Button>()) button->interactable = enabled;
+    if (eng::Button* exit = _exitButton.get()) exit->interactable = enabled;
 }
 
 ParentLock::Question ParentLock::Generate(eng::World& world) {
@@ -150,19 +169,14 @@ void ParentLock::GenerateQuestion() {
 }
 
 void ParentLock::Confirm(int number) {
-    if (number == -1 || _result == -1) return;
-    EStage next = EStage::Unknown;
-    if (number == _result) {
-        const Function<> callback = std::exchange(_answerCorrectlyCallback, nullptr);
-        callback();
-        next = EStage::Correct;
-    } else {
-        const Function<> callback = std::exchange(_wrongAnswerCallback, nullptr);
-        callback();
-        Shake();
-        next = EStage::Wrong;
-    }
-    if (_stage == EStage::Wait) _stage = next;
+    if (number == -1 || _result == -1 || _stage != EStage::Wait) return;
+    const bool right = number == _result;
+    const Function<> callback = right ? _answerCorrectlyCallback : _wrongAnswerCallback;
+    // Decided before the callback runs, so a callback that taps or opens
+    // anything finds the question already answered.
+    Decide(right ? EStage::Correct : EStage::Wrong);
+    callback();
+    if (!right) Shake();
 }
 
 // The shake moves the gate in canvas units, so its strength reads the same

@@ -3,6 +3,12 @@
 // pictures, and a row of digit buttons. Only the right digit lets the caller
 // through; a wrong one shakes the gate and closes it, and so does the exit
 // button (without the shake). The gate advances one stage per frame.
+//
+// One answer per question: the first answer tap decides it, right or wrong.
+// From that tap on the digit buttons and the close button take no taps and
+// both callbacks are gone, until the gate is opened again. Several fingers
+// landing in one frame count as the first of them in the touch list's order
+// (the order in which the pointer events are dispatched).
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -65,6 +71,8 @@ private:
     void Close();
     void Shake();
     void OnClickExit();
+    void Decide(EStage next);
+    void SetAnswerButtonsEnabled(bool enabled);
     std::shared_ptr<eng::Sprite> Picture(const std::vector<eng::Ref<eng::Image>>& pictures, int index) const;
 
     // Pictures: image i holds the picture of digit i; signs: 0 plus, 1 minus.

@@ -44,10 +44,47 @@ std::string GameDataManager::BuildDataFileName() const {
     return name + "_save.dat";
 }
 
-std::unique_ptr<GameSerializableData> GameDataManager::ReadFile(const std::filesystem::path& path, const GameSerializableData& type,
-                                                                 std::string& error) const {
-    const auto text = xs.LoadXML(path, encrypt32ByteKey, &error);
-    return text ? xs.DeserializeObject(*text, type, &error) : nullptr;
+void GameDataManager::StopSaving(SaveAvailability why) {
+    if (_availability == SaveAvailability::Saving) _availability = why;
+}
+
+void GameDataManager::ClaimDataFolder(const std::filesystem::path& folder) {
+    if (_folderClaimed) return;
+    _folderClaimed = true;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        eng::log::error(kLog, "could not save progress: cannot create the data folder " + folder.string() + " (" +
+                                  ec.message() + "); progress is not saved this session");
+        StopSaving(SaveAvailability::FolderUnwritable);
+        return;
+    }
+    eng::FolderLock::Failure failure;
+    _folderLock = eng::FolderLock::tryAcquire(folder, &failure);
+    if (!_folderLock && failure.refusal == eng::FolderLock::Refusal::Unsupported) {
+        // Losing every save over a missing lock would be worse than the rare
+        // second copy: save as before, unguarded.
+        eng::log::warning(kLog, failure.error + "; saving without a lock on the data folder");
+    } else if (!_folderLock) {
+        if (failure.refusal == eng::FolderLock::Refusal::HeldElsewhere) {
+            eng::log::warning(kLog, "another copy of the game is using the data folder " + folder.string() +
+                                        "; this one does not save its progress");
+            StopSaving(SaveAvailability::InUseByAnotherCopy);
+        } else {
+            eng::log::error(kLog, failure.error + "; progress is not saved this session");
+            StopSaving(SaveAvailability::FolderUnwritable);
+        }
+        return;
+    }
+    std::string error;
+    if (!eng::canCreateFilesIn(folder, &error)) {
+        eng::log::error(kLog, error + "; progress is not saved this session");
+        StopSaving(SaveAvailability::FolderUnwritable);
+        return;
+    }
+    if (!_folderLock) return;  // unguarded: a leftover may be another copy's save in progress
+    if (const int removed = eng::removeStaleTemporaries(DataFileFullPath()); removed > 0)
+        eng::log::info(kLog, "removed " + std::to_string(removed) + " unfinished save file(s) left by an earlier run");
 }
 
 void GameDataManager::Load() {
@@ -67,24 +104,47 @@ void GameDataManager::Load() {
     }
 
     const std::filesystem::path path = DataFileFullPath();
-    if (xs.hasFile(path)) {
-        std::string error;
-        if (auto loaded = ReadFile(path, *content, error)) {
+    ClaimDataFolder(path.parent_path());
+    XmlSaver::LoadResult read = xs.ReadXML(path, encrypt32ByteKey);
+    if (read.missing) {
+        if (!CanSave()) {
+            Report(eng::LogLevel::Info, "no save file at " + path.string() + " yet; this session does not save");
+            return;
+        }
+        Report(eng::LogLevel::Info, "no save file at " + path.string() + " yet; writing an empty one");
+        Save();
+        return;
+    }
+    if (read.readFailed) {
+        // Says nothing about the file: it may be perfectly good. Leave it, and
+        // do not write over it this session.
+        eng::log::error(kLog, "save file " + path.string() + " could not be read (" + read.error +
+                                  "); it is left as it is and progress is not saved this session");
+        StopSaving(SaveAvailability::ReadFailed);
+        return;
+    }
+    std::string error = std::move(read.error);
+    if (read.text) {
+        if (auto loaded = xs.DeserializeObject(*read.text, *content, &error)) {
             holder->SetData(std::move(loaded));
             return;
         }
-        content->Reset();
-        const auto aside = eng::moveAside(path, clock(), unreadableCopiesKept);
-        if (!aside) {
-            eng::log::error(kLog, "save file " + path.string() + " cannot be read (" + error +
-                                      ") nor moved aside; it is left in place and progress starts empty");
-            return;
-        }
-        eng::log::warning(kLog, "save file " + path.string() + " cannot be read (" + error + "); kept it as " +
-                                    aside->filename().string() + " and started with empty progress");
-    } else {
-        Report(eng::LogLevel::Info, "no save file at " + path.string() + " yet; writing an empty one");
     }
+    // Read whole, but damaged: keep it aside and start clean.
+    content->Reset();
+    if (!CanSave()) {
+        eng::log::warning(kLog, "save file " + path.string() + " cannot be read (" + error +
+                                    "); it is left in place and this copy does not save");
+        return;
+    }
+    const auto aside = eng::moveAside(path, clock(), unreadableCopiesKept);
+    if (!aside) {
+        eng::log::error(kLog, "save file " + path.string() + " cannot be read (" + error +
+                                  ") nor moved aside; it is left in place and progress starts empty");
+        return;
+    }
+    eng::log::warning(kLog, "save file " + path.string() + " cannot be read (" + error + "); kept it as " +
+                                aside->filename().string() + " and started with empty progress");
     Save();
 }
 
@@ -95,10 +155,20 @@ bool GameDataManager::Save() {
         eng::log::error(kLog, "the save content holder has no content to save");
         return false;
     }
+    if (!CanSave()) {
+        eng::log::debug(kLog, "not saving: this session runs without saving");
+        return false;
+    }
     xs.EnableEncrypt = usingEncrypt;
     const std::filesystem::path path = DataFileFullPath();
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
+    if (ec) {
+        // The folder's own error is the cause; the file's open would only echo it.
+        Report(eng::LogLevel::Error, "could not save progress: cannot create the data folder " +
+                                         path.parent_path().string() + " (" + ec.message() + ")");
+        return false;
+    }
     const bool hadSave = xs.hasFile(path);
     const eng::WriteOutcome outcome = xs.CreateXML(path, xs.SerializeObject(*content), encrypt32ByteKey);
     if (!outcome) {

@@ -6,8 +6,11 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
+
+#include "engine/io/folder_lock.h"
 
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
@@ -21,8 +24,19 @@ namespace rv {
 // The key the game ships with; a setting, overridable per build.
 inline constexpr std::string_view kDefaultSaveKey = "40731695828461730592846173059284";
 
+// Whether this run can save, and if not, why. Decided by the first load and
+// kept for the whole run; the progress in memory is kept either way.
+enum class SaveAvailability {
+    Saving,
+    FolderUnwritable,  // the data folder cannot be created or written
+    InUseByAnotherCopy,  // another copy of the game holds the data folder
+    ReadFailed,  // the save could not be read (no access, an I/O error): it is left alone
+};
+
 // A scene component on the save manager's object; when the object is
-// created it resets the content and loads the file.
+// created it resets the content and loads the file. It holds the data
+// folder's lock for as long as it lives, so that a second copy of the game
+// on the same folder reads the progress but never writes it.
 class GameDataManager : public MonoSingleton<GameDataManager> {
 public:
     static constexpr std::string_view typeName = "GameDataManager";
@@ -62,16 +76,26 @@ public:
     // in which case the previous file and the content in memory are untouched.
     bool Save();
 
+    SaveAvailability Availability() const { return _availability; }
+    bool CanSave() const { return _availability == SaveAvailability::Saving; }
+
 protected:
     void awake() override;
 
 private:
-    std::unique_ptr<GameSerializableData> ReadFile(const std::filesystem::path& path, const GameSerializableData& type,
-                                                   std::string& error) const;
     // The save is read twice at start-up; a problem is told once, not once per read.
     void Report(eng::LogLevel level, const std::string& message);
 
     std::set<std::string> _reported;
+
+    // Creates the data folder, takes its lock, checks that files can be
+    // created there and removes what killed saves left behind. Once per run.
+    void ClaimDataFolder(const std::filesystem::path& folder);
+    void StopSaving(SaveAvailability why);
+
+    SaveAvailability _availability = SaveAvailability::Saving;
+    bool _folderClaimed = false;
+    std::optional<eng::FolderLock> _folderLock;
 };
 
 }  // namespace rv

@@ -61,9 +61,26 @@ eng::WriteOutcome XmlSaver::CreateXML(const std::filesystem::path& fileName, std
 }
 
 std::optional<std::string> XmlSaver::LoadXML(const std::filesystem::path& fileName, std::string_view key, std::string* error) const {
-    auto text = eng::readFile(fileName, error);
-    if (!text || !EnableEncrypt) return text;
-    return Decrypt(*text, key, error);
+    LoadResult result = ReadXML(fileName, key);
+    if (!result.text) setError(error, std::move(result.error));
+    return std::move(result.text);
+}
+
+XmlSaver::LoadResult XmlSaver::ReadXML(const std::filesystem::path& fileName, std::string_view key) const {
+    LoadResult result;
+    eng::ReadOutcome read = eng::readWholeFile(fileName, readFault);
+    if (!read.ok()) {
+        result.error = std::move(read.error);
+        result.missing = read.missing();
+        result.readFailed = !result.missing;
+        return result;
+    }
+    if (!EnableEncrypt) {
+        result.text = std::move(read.content);
+        return result;
+    }
+    result.text = Decrypt(read.content, key, &result.error);
+    return result;
 }
 
 bool XmlSaver::hasFile(const std::filesystem::path& fileName) const { return eng::fileExists(fileName); }

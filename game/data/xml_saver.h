@@ -19,8 +19,19 @@ class XmlSaver {
 public:
     bool EnableEncrypt = true;
 
-    // For tests: makes chosen steps of the file write fail.
+    // For tests: makes chosen steps of the file write or read fail.
     eng::WriteFaultInjector writeFault;
+    eng::ReadFaultInjector readFault;
+
+    // What reading a save file gave: the text, or why not. Only content that
+    // was read whole and then failed to decode is damaged; any other failure
+    // says nothing about the file.
+    struct LoadResult {
+        std::optional<std::string> text;
+        std::string error;
+        bool missing = false;  // there is no file
+        bool readFailed = false;  // the system could not read it (no access, an I/O error, ...)
+    };
 
     // A usable key is exactly 32 single-byte (ASCII) characters, so that its
     // UTF-8 bytes are a 256-bit AES key.
@@ -44,6 +55,7 @@ public:
     eng::WriteOutcome CreateXML(const std::filesystem::path& fileName, std::string_view thisData, std::string_view key) const;
     // The file's text, decrypted when EnableEncrypt; none with the reason.
     std::optional<std::string> LoadXML(const std::filesystem::path& fileName, std::string_view key, std::string* error = nullptr) const;
+    LoadResult ReadXML(const std::filesystem::path& fileName, std::string_view key) const;
     bool hasFile(const std::filesystem::path& fileName) const;
 
     // AES-256-ECB with PKCS#7 of the text's UTF-8 bytes, as one line of Base64.

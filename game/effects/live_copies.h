@@ -13,20 +13,22 @@
 namespace rv {
 
 // Walks the list by position: each copy gets OnUpdate(); a copy that now needs
-// destruction (or is already gone) leaves the list and the walk stays on the
-// same position. Copies are destroyed at the end of the frame.
+// destruction (or is already gone) leaves the list. Copies are destroyed at
+// the end of the frame. Those that leave are blanked during the walk and swept
+// out in one pass after it, so many copies ending together cost no more than
+// one walk.
 template <class Controller>
 void UpdateLiveCopies(std::vector<eng::Ref<Controller>>& copies, eng::World& world) {
-    for (std::size_t i = 0; i < copies.size();) {
+    bool left = false;
+    for (std::size_t i = 0; i < copies.size(); ++i) {
         Controller* copy = copies[i].get();
         if (copy) copy->OnUpdate();
-        if (copy && !copy->NeedDestroy()) {
-            ++i;
-            continue;
-        }
-        copies.erase(copies.begin() + static_cast<std::ptrdiff_t>(i));
+        if (copy && !copy->NeedDestroy()) continue;
+        copies[i].reset();
+        left = true;
         if (copy) world.destroy(copy->object());
     }
+    if (left) std::erase_if(copies, [](const eng::Ref<Controller>& ref) { return !ref.link(); });
 }
 
 // Takes one copy off the list and destroys its object at once.

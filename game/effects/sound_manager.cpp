@@ -103,11 +103,12 @@ void SoundManager::GenerateSoundController() {
         eng::SceneObject& child = *object().child(i);
         eng::AudioSource* source = child.component<eng::AudioSource>();
         if (!source || child.component<SoundController>()) continue;
-        if (!source->clip()) {
+        // Named by their clips without rendering them: music renders when it first plays.
+        const std::string clipName = source->clipName();
+        if (clipName.empty()) {
             child.setName("Unknown");
             continue;
         }
-        const std::string& clipName = source->clip()->name();
         child.setName("SFX_" + clipName);
         auto& controller = child.addComponent<SoundController>();
         const ESoundType type = SoundTypeFromName(child.name());

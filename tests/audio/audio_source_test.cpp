@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "engine/audio/audio_sink.h"
 #include "engine/audio/audio_source.h"
@@ -138,6 +140,56 @@ TEST(AudioSourceSoundTest, NamedSoundsComeFromTheLibraryWhenTheSourceWakes) {
     eng::AudioSource& missing = named("Pong");
     EXPECT_FALSE(missing.clip());
     EXPECT_TRUE(capture.contains(eng::LogLevel::Error, "names sound 'Pong', which is not authored"));
+    std::filesystem::remove_all(root);
+}
+
+// With background rendering, playing a loop costs the frame nothing: the
+// source waits (and counts as playing) until the worker hands the clip over at
+// a frame boundary; one-shots are ready before anything plays them.
+TEST(AudioSourceSoundTest, LoopsRenderedInTheBackgroundStartOnTheFrameAfterTheyAreReady) {
+    const auto root = std::filesystem::path(RV_BINARY_DIR) / "audio_source_background_test";
+    std::filesystem::create_directories(root / "sounds");
+    std::ofstream(root / "sounds" / "sounds.json") << R"({"sounds": {
+        "Tune": {"loop": true, "duration": 2, "voices": [{"instrument": {}, "note": "C4", "length": 1.5}]},
+        "Tick": {"voices": [{"instrument": {}, "note": "A5", "length": 0.05}]}}})";
+    eng::World world;
+    TestAudio& audio = world.addSystem<TestAudio>();
+    auto& library = world.addSystem<eng::SoundLibrary>(root);
+    library.setBackgroundRendering(true);
+    auto named = [&](const char* sound, bool loop) -> eng::AudioSource& {
+        eng::SceneObject& o = world.createObject(sound);
+        auto& source = o.addComponent<eng::AudioSource>();
+        *static_cast<std::string*>(source.type().fields.find("sound")->address(source)) = sound;
+        source.setLoop(loop);
+        return source;
+    };
+    eng::AudioSource& tune = named("Tune", true);
+    eng::AudioSource& again = named("Tune", true);
+    EXPECT_EQ(tune.clipName(), "Tune");  // named without rendering
+    tune.play();
+    again.play();
+    EXPECT_TRUE(tune.isPlaying());
+    EXPECT_EQ(audio.mixer().freeVoiceCount(), 16u);  // nothing sounds yet
+    again.stop();                                    // stopped while waiting: stays silent
+    EXPECT_FALSE(again.isPlaying());
+    for (int frame = 0; frame < 400 && audio.mixer().freeVoiceCount() == 16u; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        world.runFrame(kFrame);
+    }
+    EXPECT_EQ(audio.mixer().freeVoiceCount(), 15u);  // the tune, once
+    EXPECT_TRUE(tune.isPlaying());
+    ASSERT_TRUE(tune.clip());
+    EXPECT_DOUBLE_EQ(tune.clip()->length(), 2.0);
+    EXPECT_FALSE(again.isPlaying());
+
+    eng::AudioSource& tick = named("Tick", false);
+    tick.play();  // ready (from the worker) or rendered now: it plays at once either way
+    EXPECT_TRUE(tick.clip());
+    EXPECT_EQ(audio.mixer().freeVoiceCount(), 14u);
+
+    eng::AudioSource& late = named("Tune", true);
+    late.play();  // rendered already: no wait
+    EXPECT_EQ(audio.mixer().freeVoiceCount(), 13u);
     std::filesystem::remove_all(root);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "engine/audio/audio_sink.h"
@@ -147,13 +148,16 @@ TEST_F(MixerFixture, ClipsAtOtherRatesAreResampled) {
     EXPECT_FALSE(voice.isPlaying());
 }
 
-TEST_F(MixerFixture, FullPoolGivesNoneVoicesAndReleasedVoicesReturn) {
+TEST_F(MixerFixture, APoolFullOfLoopsGivesNoneVoicesAndReleasedVoicesReturn) {
     std::vector<eng::Voice> voices;
-    for (int i = 0; i < 8; ++i) voices.push_back(mixer.createVoice());
+    for (int i = 0; i < 8; ++i) {
+        voices.push_back(mixer.createVoice());
+        voices.back().setLoop(true);  // music is never taken over
+    }
     eng::LogCapture capture;
     eng::Voice extra = mixer.createVoice();
     EXPECT_FALSE(extra);
-    EXPECT_TRUE(capture.contains(eng::LogLevel::Warning, "voices are in use"));
+    EXPECT_TRUE(capture.contains(eng::LogLevel::Warning, "voices are in use by loops"));
     extra.setClip(constantClip(1.0f));
     extra.play();  // harmless on a none voice
     EXPECT_FALSE(extra.isPlaying());
@@ -166,6 +170,45 @@ TEST_F(MixerFixture, FullPoolGivesNoneVoicesAndReleasedVoicesReturn) {
     eng::Voice again = mixer.createVoice();
     EXPECT_TRUE(again);
     EXPECT_FALSE(again.isPlaying());  // the previous owner's state does not leak
+}
+
+// A full pool: a new sound takes over an ended one-shot first, then the
+// quietest, then the oldest; never a loop. The old handle reads as none and
+// cannot touch the new sound; the take-over is logged once.
+TEST_F(MixerFixture, ANewSoundTakesOverTheQuietestOrOldestOneShotButNeverMusic) {
+    std::vector<eng::Voice> voices;
+    for (int i = 0; i < 8; ++i) {
+        voices.push_back(mixer.createVoice());
+        voices.back().setClip(constantClip(i == 5 ? 0.1f : 10.0f));
+        voices.back().setVolume(i == 2 ? 0.2f : i == 0 ? 0.1f : 0.8f);
+        voices.back().setLoop(i == 0);  // the quietest is music: left alone
+        voices.back().play();
+    }
+    run(0.2f);  // voice 5 has ended
+    eng::LogCapture capture;
+    auto playNew = [&] {
+        eng::Voice v = mixer.createVoice();
+        v.setClip(constantClip(1.0f, 0.25f));
+        v.setVolume(0.9f);
+        v.play();
+        return v;
+    };
+    eng::Voice first = playNew();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(voices[5]);
+    EXPECT_TRUE(capture.contains(eng::LogLevel::Info, "took over the quietest"));
+    eng::Voice second = playNew();
+    EXPECT_FALSE(voices[2]);  // the quietest still playing
+    eng::Voice third = playNew();
+    EXPECT_FALSE(voices[1]);  // equal volumes: the oldest
+    EXPECT_TRUE(voices[0] && voices[0].isPlaying());
+    EXPECT_EQ(capture.records().size(), 1u);  // said once
+
+    voices[2].stop();  // the old handle cannot stop the new sound
+    voices[2].release();
+    EXPECT_TRUE(second.isPlaying());
+    run(0.1f);
+    EXPECT_TRUE(second.isPlaying());
 }
 
 TEST_F(MixerFixture, ReplacedClipsLiveUntilTheDrainSideHasSwitched) {
@@ -213,7 +256,10 @@ TEST(MixerThreadTest, DrainOnAnotherThreadWhileTheMainThreadPlays) {
         if (round % 7 == 0) voices.erase(voices.begin());
     }
     voices.clear();
-    for (int i = 0; i < 100; ++i) mixer.update();
+    // A full pool hands voices over rather than refusing, so many commands may
+    // still be in flight: let the drain side catch up.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (mixer.freeVoiceCount() < 16u && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     done = true;
     audio.join();
     std::vector<float> buffer(512);

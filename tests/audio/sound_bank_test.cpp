@@ -26,6 +26,8 @@ TEST(SoundBankTest, BadEntriesAreSkippedWithTheirReasonAndTheRestLoad) {
         {R"({"loop": true, "beats": 8, "tracks": [{"instrument": {}, "notes": "r:1e-30"}]})", "bad length"},
         {R"({"voices": [{"instrument": {}, "length": "long"}]})", "'length' must be a number"},
         {R"({"volume": 1})", "no voices or tracks"},
+        // Minutes of synthesis for one sound: refused before any is rendered.
+        {R"({"voices": [{"instrument": {}, "length": 60, "repeat": {"count": 64, "interval": 0}}]})", "s of synthesis"},
     };
     for (const Case& c : cases) {
         eng::LogCapture capture;

@@ -64,6 +64,53 @@ TEST(Texture, CopiesAreIndependentAndUnreadableTexturesRefuseAccess) {
     EXPECT_TRUE(capture.contains(eng::LogLevel::Error, "does not match"));
 }
 
+// A deferred texture decodes on the first look, may drop its copy after
+// upload and decode again, and never loses a write.
+TEST(Texture, DeferredTexelsDecodeOnFirstNeedAndOnlyUnwrittenCopiesAreDropped) {
+    int decodes = 0;
+    auto source = [&decodes](int w, int h) -> std::optional<std::vector<Color32>> {
+        ++decodes;
+        return std::vector<Color32>(static_cast<std::size_t>(w * h), Color32{5, 6, 7, 255});
+    };
+    auto t = eng::Texture::deferred(3, 2, source, "backdrop");
+    EXPECT_EQ(t->width(), 3);
+    EXPECT_FALSE(t->hasCpuCopy());
+    EXPECT_EQ(decodes, 0);  // knowing the size decodes nothing
+    EXPECT_EQ(t->pixel(2, 1), (Color32{5, 6, 7, 255}));
+    EXPECT_TRUE(t->opaque());
+    EXPECT_EQ(decodes, 1);
+
+    t->releaseCpuCopy();  // what the renderer does after the upload
+    EXPECT_FALSE(t->hasCpuCopy());
+    EXPECT_EQ(t->texels().size(), 6u);  // read again: decoded again
+    EXPECT_EQ(decodes, 2);
+
+    EXPECT_TRUE(t->setPixel(0, 0, {0, 0, 0, 0}));  // a write keeps the copy from now on
+    EXPECT_TRUE(t->keepsCpuCopy());
+    EXPECT_FALSE(t->opaque());
+    t->releaseCpuCopy();
+    EXPECT_EQ(t->pixel(0, 0), (Color32{0, 0, 0, 0}));
+    EXPECT_EQ(decodes, 2);
+
+    auto kept = eng::Texture::deferred(2, 2, source);
+    kept->setKeepCpuCopy(true);  // a mask or canvas says so before its first upload
+    (void)kept->texels();
+    kept->releaseCpuCopy();
+    EXPECT_TRUE(kept->hasCpuCopy());
+
+    eng::Texture made(2, 2);  // made in code: nothing to decode again from
+    made.releaseCpuCopy();
+    EXPECT_TRUE(made.hasCpuCopy());
+
+    eng::LogCapture capture;
+    auto broken = eng::Texture::deferred(4, 4, [](int, int) { return std::optional<std::vector<Color32>>{}; });
+    EXPECT_EQ(broken->pixel(0, 0), (Color32{0, 0, 0, 0}));
+    EXPECT_EQ(broken->width(), 0);  // a body that does not decode leaves an empty texture
+    auto wrongSize = eng::Texture::deferred(4, 4, [](int, int) { return std::optional(std::vector<Color32>(3)); }, "odd");
+    EXPECT_TRUE(wrongSize->texels().empty());
+    EXPECT_TRUE(capture.contains(eng::LogLevel::Error, "'odd' decoded to another size"));
+}
+
 TEST(Sprite, SizesFollowPixelsPerUnitAndRectanglesStayInsideTheTexture) {
     auto texture = std::make_shared<eng::Texture>(256, 128);
     eng::Sprite sprite(texture, {{0, 0}, {200, 100}}, {0.5f, 0}, 50);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,38 @@ TEST_F(RectTest, CornerAnchoredChildSitsAtTheAnchoredOffset) {
     // Resizing the parent keeps the anchoring: the child follows the corner.
     parent.transform().setSizeDelta({2000, 500});
     expectNear(t.worldCorners()[0], {-990, -230, 0});
+}
+
+// World placement is kept between reads: every change above a transform
+// (placement, rectangle, re-parenting) must reach the kept result below it.
+TEST_F(RectTest, KeptWorldPlacementFollowsEveryChangeAbove) {
+    SceneObject& grandchild = world.createObject("Grandchild", &child);
+    SceneObject& other = world.createObject("Other");
+    auto& c = child.transform();
+    c.setAnchors({1, 1}, {1, 1});  // the parent's top-right corner
+    c.setSizeDelta({100, 100});
+    auto& g = grandchild.transform();
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        Vec3 expected;
+    };
+    const std::vector<Case> cases = {
+        {"as built", [] {}, {500, 250, 0}},
+        {"parent moved", [&] { parent.transform().setLocalPosition({10, 0, 0}); }, {510, 250, 0}},
+        {"parent resized", [&] { parent.transform().setSizeDelta({2000, 500}); }, {1010, 250, 0}},
+        {"parent scaled", [&] { parent.transform().setLocalScale({2, 1, 1}); }, {2010, 250, 0}},
+        {"child re-anchored", [&] { c.setAnchors({0, 1}, {0, 1}); }, {-1990, 250, 0}},
+        {"grandchild moved", [&] { g.setLocalPosition({5, 0, 0}); }, {-1980, 250, 0}},
+        {"child under another parent", [&] { child.setParent(&other, false); }, {5, 0, 0}},
+        {"new parent moved", [&] { other.transform().setLocalPosition({0, 7, 0}); }, {5, 7, 0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.change);
+        k.apply();
+        expectNear(g.position(), k.expected);
+        expectNear(g.localToWorld().transformPoint({}), k.expected);  // read twice: kept and still right
+    }
 }
 
 TEST_F(RectTest, PivotRotationAndSettingThePosition) {

@@ -140,6 +140,33 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesThenReadNone)
     EXPECT_TRUE(refA == nullptr);
 }
 
+// Many siblings destroyed in one frame leave together: every one is told
+// once, in the order asked, and the survivors keep their order.
+TEST_F(LifecycleTest, SiblingsDestroyedInOneFrameAreToldInOrderAndTheRestKeepTheirOrder) {
+    auto& parent = world.createObject("P");
+    std::vector<eng::SceneObject*> kids;
+    for (char n = 'a'; n <= 'h'; ++n) {
+        kids.push_back(&world.createObject(std::string(1, n), &parent));
+        kids.back()->addComponent<Recorder>();
+    }
+    auto& inner = world.createObject("x", kids[2]);  // goes with its parent
+    inner.addComponent<Recorder>();
+    world.runFrame(0.01f);
+    take();
+    for (std::size_t i : {6u, 2u, 0u, 3u}) world.destroy(*kids[i]);
+    world.destroy(inner);  // asked for too, but its parent takes it along
+    auto& late = world.createObject("late");
+    late.addComponent<Recorder>();
+    world.runFrame(0.01f);
+    auto told = take();
+    std::erase_if(told, [](const std::string& e) { return !e.ends_with(".destroy"); });
+    EXPECT_EQ(told, (Events{"g.destroy", "c.destroy", "x.destroy", "a.destroy", "d.destroy"}));
+    std::string order;
+    for (std::size_t i = 0; i < parent.childCount(); ++i) order += parent.child(i)->name();
+    EXPECT_EQ(order, "befh");
+    EXPECT_EQ(world.objectCount(), 6u);  // P, its four other children and the late root
+}
+
 TEST_F(LifecycleTest, DestroyImmediateRunsCallbacksAtOnceAndIsSafeInsideUpdates) {
     auto& a = world.createObject("A");
     auto& b = world.createObject("B");

@@ -101,7 +101,7 @@ TEST_F(ParentLockTest, RightDigitCallsBackOnceClosesAndTheNextOpeningAsksAgain) 
     EXPECT_EQ(correct, 1);
 }
 
-TEST_F(ParentLockTest, WrongDigitShakesClosesAndKeepsTheCorrectCallback) {
+TEST_F(ParentLockTest, WrongDigitShakesClosesAndDropsBothCallbacks) {
     Open();
     eng::SceneObject& gate = screens.ui("ParentLock");
     const eng::Vec3 rest = gate.transform().localPosition();
@@ -121,7 +121,7 @@ TEST_F(ParentLockTest, WrongDigitShakesClosesAndKeepsTheCorrectCallback) {
 
     Open();
     TapDigit(lock->Result());
-    EXPECT_EQ(correct, 1) << "the callback installed before the wrong answer is still there";
+    EXPECT_EQ(correct, 0) << "a wrong answer drops the correct-answer callback too";
 }
 
 TEST_F(ParentLockTest, ShakeStaysSmallWhileItRuns) {

@@ -59,6 +59,7 @@ ScreensWorld::ScreensWorld(ScreensOptions options)
                   ("rv-screens-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(_dataFolder);
+    if (!options.dataFolder.empty()) _dataFolder = options.dataFolder;
     _device->dataFolder = _dataFolder;
 
     if (!options.promotionBase.empty() || options.withServices) {

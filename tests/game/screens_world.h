@@ -27,6 +27,8 @@ struct ScreensOptions {
     std::string promotionBase{};
     // Web requests and the store bridge's manager, for the services' tests.
     bool withServices = false;
+    // Empty: a fresh temporary folder. Removed with the world either way.
+    std::filesystem::path dataFolder{};
 };
 
 class ScreensWorld {

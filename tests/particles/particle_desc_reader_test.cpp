@@ -2,6 +2,10 @@
 
 #include "engine/core/log.h"
 #include "engine/particles/particle_desc_reader.h"
+#include "engine/particles/particle_simulator.h"
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -52,6 +56,34 @@ TEST(ParticleDescReader, BadMembersAreLoggedAndKeepTheirDefaults) {
     EXPECT_EQ(desc->maxParticles, defaults.maxParticles);
     EXPECT_EQ(capture.count(eng::LogLevel::Warning), 6u);
     EXPECT_TRUE(capture.contains("bad.json: particle member \"sparkle\" is unknown"));
+}
+
+// A rate so large it is infinite as a float, or merely huge: clamped to a
+// finite rate, and what is due never exceeds the free room.
+TEST(ParticleDescReader, HugeRatesAreClampedAndFillOnlyTheFreeRoom) {
+    eng::LogCapture capture;
+    for (const char* rate : {"1e300", "1e30", "3e9"}) {
+        auto desc = eng::parseParticleDesc(std::string(R"({"emissionRate": )") + rate +
+                                               R"(, "duration": 1e300, "loop": true, "lifetime": 10, "maxParticles": 50})",
+                                           "rate.json");
+        ASSERT_TRUE(desc);
+        EXPECT_TRUE(std::isfinite(desc->emissionRate)) << rate;
+        EXPECT_TRUE(std::isfinite(desc->duration)) << rate;
+        eng::ParticleSimulator sim(*desc);
+        sim.play();
+        sim.step(0.02f);
+        EXPECT_EQ(sim.particleCount(), 50u) << rate << ": the first frame fills the room";
+        for (int i = 0; i < 10; ++i) sim.step(0.02f);
+        EXPECT_EQ(sim.particleCount(), 50u) << rate;
+    }
+    // Set in code, past the reader: the simulator holds the same limits.
+    eng::ParticleSystemDesc desc;
+    desc.emissionRate = std::numeric_limits<float>::infinity();
+    desc.maxParticles = 20;
+    eng::ParticleSimulator sim(desc);
+    sim.play();
+    sim.step(0.02f);
+    EXPECT_EQ(sim.particleCount(), 20u);
 }
 
 TEST(ParticleDescReader, TextThatIsNotAnObjectYieldsNothing) {

@@ -76,6 +76,35 @@ INSTANTIATE_TEST_SUITE_P(
                     LoopCase{"endless_yoyo", -1, LoopType::Yoyo, 7.5f, 5.f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Kills from component code (outside the update) leave blanks that are swept
+// out later: the survivors keep running, in creation order, and new tweens
+// (which may reuse the killed ones' slots) join after them.
+TEST(Tween, ManyKillsOutsideTheUpdateLeaveTheOthersRunningInOrder) {
+    TweenManager tweens;
+    std::vector<Target> targets(60);
+    std::vector<TweenHandle> handles;
+    std::vector<int> order;
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        handles.push_back(tweens.tween(rvtest::valueOf(targets[i]), 1.f, 1.f)
+                              .setEase(Ease::Linear)
+                              .onUpdate([&order, i] { order.push_back(static_cast<int>(i)); }));
+    for (std::size_t i = 0; i < handles.size(); ++i)
+        if (i % 3 != 0) handles[i].kill();
+    EXPECT_EQ(tweens.activeCount(), 20u);
+    Target late;
+    tweens.tween(rvtest::valueOf(late), 1.f, 1.f).setEase(Ease::Linear).onUpdate([&order] { order.push_back(-1); });
+    tweens.advanceFrame(kDt);
+    order.clear();
+    tweens.advanceFrame(0.5f);
+    std::vector<int> expected;
+    for (int i = 0; i < 60; i += 3) expected.push_back(i);
+    expected.push_back(-1);
+    EXPECT_EQ(order, expected);
+    EXPECT_NEAR(targets[3].value, 0.51f, 1e-4f);
+    EXPECT_EQ(targets[4].value, 0.0f);
+    EXPECT_NEAR(late.value, 0.51f, 1e-4f);
+}
+
 TEST(Tween, YoyoIsTheExactTimeReverseOfTheWayOut) {
     TweenManager tweens;
     Target t;

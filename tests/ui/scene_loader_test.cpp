@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/canvas.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -177,16 +180,57 @@ TEST_F(SceneLoading, ErrorsNameFileObjectAndFieldAndLeaveNothingBehind) {
     EXPECT_TRUE(capture.contains("missing.json: cannot read the file"));
 }
 
+// Objects nested a few thousand levels deep: a clear error, not a stack
+// overflow; as deep as the limit still loads.
+TEST_F(SceneLoading, NestingBeyondTheLimitFailsTheLoad) {
+    auto nested = [](int depth) {
+        std::string json = R"({"format":1,"root":)";
+        for (int i = 0; i < depth; ++i) json += R"({"name":"N","children":[)";
+        json += R"({"name":"Leaf"})";
+        for (int i = 0; i < depth; ++i) json += "]}";
+        return json + "}";
+    };
+    EXPECT_TRUE(text(nested(SceneLoader::kMaxObjectDepth - 1))) << "the leaf is at the limit";
+    for (int depth : {SceneLoader::kMaxObjectDepth, 5000}) {
+        LogCapture capture;
+        const std::size_t before = world.objectCount();
+        const auto result = text(nested(depth));
+        EXPECT_FALSE(result) << depth;
+        EXPECT_NE(result.error.find("nested more than"), std::string::npos) << result.error.substr(0, 200);
+        EXPECT_EQ(world.objectCount(), before);
+    }
+}
+
 TEST(SceneAssets, DecodesCookedPicturesBottomRowFirstAndStaysInsideTheArtFolder) {
     AssetLibrary assets(RV_SOURCE_DIR "/tests/ui/scenes/art");
     auto sprite = assets.sprite("dot");
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->pixelRect().size, (Vec2{4, 2}));
+    EXPECT_FALSE(sprite->texture()->hasCpuCopy());  // the size is read from the header; nothing decoded yet
     EXPECT_EQ(sprite->texture()->pixel(0, 0), (Color32{0, 0, 255, 255}));  // bottom row: blue
     EXPECT_EQ(sprite->texture()->pixel(3, 1), (Color32{255, 0, 0, 255}));  // top row: red
     EXPECT_EQ(assets.sprite("dot"), sprite);                               // decoded once
     EXPECT_FALSE(assets.sprite("../scenes/board"));
     EXPECT_FALSE(assets.sprite("nothing"));
+}
+
+TEST(SceneAssets, APictureWhoseHeaderIsBrokenIsRefusedAndOneWhoseBodyIsBrokenShowsNothing) {
+    const auto folder = std::filesystem::temp_directory_path() / "relicvale-broken-art";
+    std::filesystem::create_directories(folder);
+    std::ifstream good(RV_SOURCE_DIR "/tests/ui/scenes/art/dot.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>());
+    std::ofstream(folder / "garbage.png", std::ios::binary) << "not a picture";
+    std::ofstream(folder / "cut.png", std::ios::binary) << bytes.substr(0, 40);  // header whole, body cut off
+    AssetLibrary assets(folder);
+    LogCapture capture;
+    EXPECT_FALSE(assets.sprite("garbage"));
+    EXPECT_TRUE(capture.contains(LogLevel::Error, "garbage.png: cannot read picture"));
+    auto cut = assets.sprite("cut");
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->texture()->pixel(0, 0), (Color32{0, 0, 0, 0}));
+    EXPECT_EQ(cut->texture()->width(), 0);
+    EXPECT_TRUE(capture.contains(LogLevel::Error, "cut.png: cannot decode picture"));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -266,3 +266,44 @@ TEST_F(WindowTest, ARubbedMaskUploadsOnlyTheCompositeRectangleItChanged) {
     EXPECT_EQ(stats.regionUploads, before.regionUploads + 1);
     EXPECT_EQ(stats.lastRegion, (eng::PixelRect{38, 8, 4, 4}));
 }
+
+TEST_F(WindowTest, AStillFrameIsNotSentAgainAndAnyVisibleChangeIs) {
+    renderer->setSkipUnchanged(true);
+    auto& box = image("Box", {20, 10}, {60, 30}, eng::Color{1, 0, 0, 1});
+    app.runFrame();
+    EXPECT_TRUE(renderer->draw(app.world()));   // the first frame always goes out
+    app.runFrame();
+    EXPECT_FALSE(renderer->draw(app.world()));  // nothing moved
+    box.color = eng::Color{0, 1, 0, 1};
+    app.runFrame();
+    EXPECT_TRUE(renderer->draw(app.world()));
+    box.transform().setAnchoredPosition({21, 10});
+    app.runFrame();
+    EXPECT_TRUE(renderer->draw(app.world()));
+    app.runFrame();
+    EXPECT_FALSE(renderer->draw(app.world()));
+    renderer->invalidate();  // e.g. the window was exposed
+    EXPECT_TRUE(renderer->draw(app.world()));
+    EXPECT_TRUE(near(at(window->readPixels(), 40, 20), kGreen));
+}
+
+TEST_F(WindowTest, DecodedPicturesDropTheirCpuCopyAfterUploadAndOpaqueOnesStillFade) {
+    // A deferred picture, as the asset library makes them: opaque blue.
+    int decodes = 0;
+    auto picture = eng::Texture::deferred(8, 8, [&decodes](int w, int h) {
+        ++decodes;
+        return std::optional(std::vector<eng::Color32>(static_cast<std::size_t>(w * h), eng::Color32{0, 0, 255, 255}));
+    });
+    auto& backdrop = image("Backdrop", {0, 0}, {100, 100}, eng::Color::white());
+    backdrop.sprite = eng::Sprite::over(picture);
+    auto p = frame();
+    EXPECT_TRUE(near(at(p, 50, 50), kBlue));
+    EXPECT_EQ(decodes, 1);
+    EXPECT_TRUE(picture->opaque());
+    EXPECT_FALSE(picture->hasCpuCopy());  // on the GPU only now
+    backdrop.color = eng::Color{1, 1, 1, 0.5f};
+    p = frame();
+    const Rgb c = clear();
+    EXPECT_TRUE(near(at(p, 50, 50), {c.r / 2, c.g / 2, (c.b + 255) / 2}, 4)) << at(p, 50, 50);  // faded: blended
+    EXPECT_EQ(decodes, 1);  // drawing again needs no texels
+}

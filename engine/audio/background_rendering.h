@@ -1,0 +1,57 @@
+#pragma once
+// Renders sounds into clips on one worker thread, so that no frame waits for
+// a long sound (a music loop takes tens of milliseconds). The main thread
+// queues descriptions and, at a frame boundary, takes what has finished.
+// Requests that someone waits for go before those made ahead of need.
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/synth.h"
+
+namespace eng {
+
+class BackgroundRendering {
+public:
+    struct Finished {
+        std::string name;
+        std::shared_ptr<const AudioClip> clip;
+    };
+
+    BackgroundRendering() = default;
+    // Stops after the sound being rendered (if any); what is still queued is dropped.
+    ~BackgroundRendering();
+    BackgroundRendering(const BackgroundRendering&) = delete;
+    BackgroundRendering& operator=(const BackgroundRendering&) = delete;
+
+    // Main thread. A sound already queued or being rendered is not queued
+    // twice; an urgent request moves it to the front.
+    void request(const std::string& name, const synth::SoundDesc& desc, int sampleRate, bool urgent);
+    // Queued or being rendered, and not yet taken.
+    bool pending(std::string_view name) const;
+    // Main thread: the clips finished since the last call.
+    std::vector<Finished> takeFinished();
+
+private:
+    struct Job {
+        std::string name;
+        synth::SoundDesc desc;  // a copy: the worker never reads the bank
+        int sampleRate = 0;
+    };
+    void work(std::stop_token stop);
+
+    mutable std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::deque<Job> queue_;
+    std::string rendering_;  // the job the worker holds; empty when idle
+    std::vector<Finished> finished_;
+    std::jthread worker_;    // started with the first request; last member, so it stops first
+};
+
+}  // namespace eng
