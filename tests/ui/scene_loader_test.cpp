@@ -214,22 +214,32 @@ TEST(SceneAssets, DecodesCookedPicturesBottomRowFirstAndStaysInsideTheArtFolder)
     EXPECT_FALSE(assets.sprite("nothing"));
 }
 
-TEST(SceneAssets, APictureWhoseHeaderIsBrokenIsRefusedAndOneWhoseBodyIsBrokenShowsNothing) {
+// A picture whose file is damaged is refused when it is opened (the chunks
+// are checked then, though nothing is decoded); one whose compressed pixels
+// are damaged opens, and shows nothing once it decodes.
+TEST(SceneAssets, APictureWhoseFileIsBrokenIsRefusedAndOneWhosePixelsAreBrokenShowsNothing) {
     const auto folder = std::filesystem::temp_directory_path() / "relicvale-broken-art";
     std::filesystem::create_directories(folder);
     std::ifstream good(RV_SOURCE_DIR "/tests/ui/scenes/art/dot.png", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>());
     std::ofstream(folder / "garbage.png", std::ios::binary) << "not a picture";
     std::ofstream(folder / "cut.png", std::ios::binary) << bytes.substr(0, 40);  // header whole, body cut off
+    std::string scrambled = bytes;
+    const std::size_t data = scrambled.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    for (std::size_t i = data + 4; i < data + 12 && i < scrambled.size(); ++i) scrambled[i] = '\xff';
+    std::ofstream(folder / "scrambled.png", std::ios::binary) << scrambled;
     AssetLibrary assets(folder);
     LogCapture capture;
     EXPECT_FALSE(assets.sprite("garbage"));
-    EXPECT_TRUE(capture.contains(LogLevel::Error, "garbage.png: cannot read picture"));
-    auto cut = assets.sprite("cut");
-    ASSERT_TRUE(cut);
-    EXPECT_EQ(cut->texture()->pixel(0, 0), (Color32{0, 0, 0, 0}));
-    EXPECT_EQ(cut->texture()->width(), 0);
-    EXPECT_TRUE(capture.contains(LogLevel::Error, "cut.png: cannot decode picture"));
+    EXPECT_TRUE(capture.contains(LogLevel::Error, "garbage.png: cannot use picture"));
+    EXPECT_FALSE(assets.sprite("cut"));
+    EXPECT_TRUE(capture.contains(LogLevel::Error, "cut.png: cannot use picture"));
+    auto broken = assets.sprite("scrambled");
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->texture()->pixel(0, 0), (Color32{0, 0, 0, 0}));
+    EXPECT_EQ(broken->texture()->width(), 0);
+    EXPECT_TRUE(capture.contains(LogLevel::Error, "scrambled.png: cannot use picture"));
     std::filesystem::remove_all(folder);
 }
 
