@@ -18,6 +18,8 @@
 #include "game/restoration/game_mode.h"
 #include "game/restoration/transition_scene.h"
 #include "game/services/sdk_manager.h"
+#include "game/roadmap/level_screen.h"
+#include "game/roadmap/roadmap_car.h"
 
 namespace rv {
 
@@ -114,6 +116,19 @@ StartScreen* GameFlow::FindStartScreen() const {
     return ui ? ui->Controller<StartScreen>(START_SCREEN_NAME) : nullptr;
 }
 
+LevelScreen* GameFlow::FindLevelScreen() const {
+    UIManager* ui = UIManager::Instance();
+    return ui ? ui->Controller<LevelScreen>(LEVEL_SCREEN_NAME) : nullptr;
+}
+
+void GameFlow::RefreshMap(LevelScreen& map) {
+    User* user = CurrentUser();
+    if (user == nullptr) return;
+    map.UnlockedFromData(user);
+    map.UnlockButtonFromData(user);
+    map.InitCarPosition(user);
+}
+
 // --- start screen ------------------------------------------------------------
 
 void GameFlow::State_StartScreenBegin() {
@@ -131,9 +146,13 @@ void GameFlow::State_StartScreenBegin() {
         start->SetStartCallback(Function<>(this, &GameFlow::OnStartGame));
         start->ReadyEnterGame();
     }
+    // Behind the start screen the map shows the progress but takes no taps.
+    if (LevelScreen* map = FindLevelScreen()) {
+        map->SetCantPlay();
+        map->ButtonSlideOut();
+    }
     _userIndex = FirstUser();
-    // The road map (its lock state, buttons and car taken from CurrentUser()) joins
-    // here once it exists.
+    if (LevelScreen* map = FindLevelScreen()) RefreshMap(*map);
 }
 
 void GameFlow::State_StartScreenUpdate() {
@@ -187,14 +206,32 @@ void GameFlow::State_LevelScreenBegin() {
     if (SoundManager* sound = Sound(); sound && !sound->IsPlaying(ESoundType::SFX_BGM_Map))
         sound->Play(ESoundType::SFX_BGM_Map);
     if (UIManager* ui = UIManager::Instance()) ui->ActiveController(LEVEL_SCREEN_NAME);
-    // The map's callbacks (level and museum selection), its data refresh from
-    // CurrentUser() when not coming from the start screen, and its button slide-in
-    // join here with the road map.
+    LevelScreen* map = FindLevelScreen();
+    if (map == nullptr) return;
+    map->SetSelectLevelCallback(Function<CulturalRelic*>(this, &GameFlow::OnMapSelectLevel));
+    map->SetSelectMuseumCallback(Function<>(this, &GameFlow::OnSelectMuseum));
+    map->CanPlay();
+    // Coming from the start screen the map has been refreshed already.
+    if (PreviousState() != startscreen.get()) RefreshMap(*map);
+    map->ButtonSlideIn();
 }
 
 void GameFlow::State_LevelScreenEnd() {
     Stop(ESoundType::SFX_BGM_Map);
     if (UIManager* ui = UIManager::Instance()) ui->DeactiveController(LEVEL_SCREEN_NAME);
+    if (LevelScreen* map = FindLevelScreen()) {
+        map->ClearCallbacks();
+        map->ButtonSlideOut();
+        map->ClearScene();
+    }
+}
+
+void GameFlow::OnMapSelectLevel(CulturalRelic* relic) {
+    if (relic == nullptr || !IsState(levelscreen)) return;
+    // While the transition covers the screen nothing else on the map may
+    // start: one level at a time.
+    if (EnterLevel(*relic, ELaunchStage::Discovery))
+        if (LevelScreen* map = FindLevelScreen()) map->SetCantPlay();
 }
 
 // --- settings and cross-promotion ----------------------------------------------
@@ -277,8 +314,12 @@ void GameFlow::OnCulturalRelicRepaired(CulturalRelic* relic) {
     RetireGameMode();
     _mode = EGameMode::Museum;
     _culturalRelic = relic;
-    if (User* user = CurrentUser(); user != nullptr && relic != nullptr) user->CulturalRelicUnlocked(relic->GetID());
-    // The road-map car's position is stored with the relic once the map exists.
+    if (User* user = CurrentUser(); user != nullptr && relic != nullptr) {
+        user->CulturalRelicUnlocked(relic->GetID());
+        // The car stands at the relic's level: the next map starts there.
+        if (LevelScreen* map = FindLevelScreen(); map && map->Car())
+            user->RoadmapCarPositionChanged(relic->GetID(), map->Car()->Position());
+    }
     if (GameDataManager* data = GameDataManager::Instance()) data->Save();
     SwitchState(museumscreen);
 }
@@ -290,7 +331,12 @@ void GameFlow::State_MuseumScreenBegin() {
     }
     // The museum mode is created and initialised with CurrentUser() and
     // _culturalRelic here once it exists; the room's back-to-map button then
-    // reaches OnGameBack and the back key OnMuseumBack.
+    // reaches OnGameBack. Until then the room is empty and the back key (or
+    // its back button) leaves it for the start screen.
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->SetOnBackCallback(Function<>(this, &GameFlow::OnMuseumBack));
+        ui->ActiveController(MUSEUM_SCENE_NAME);
+    }
 }
 
 void GameFlow::State_MuseumScreenUpdate() { _retiredGameMode.reset(); }
@@ -317,6 +363,7 @@ void GameFlow::OnGameBack() {
 }
 
 void GameFlow::OnMuseumBack() {
+    RetireGameMode();
     if (UIManager* ui = UIManager::Instance()) ui->SetOnBackCallback(Function<>(this, &GameFlow::OnBack));
     SwitchState(startscreen);
 }

@@ -17,6 +17,7 @@ class User;
 class CulturalRelic;
 class GameMode;
 class StartScreen;
+class LevelScreen;
 enum class ELaunchStage : int;
 
 class GameFlow : public StateMachine {
@@ -82,6 +83,10 @@ private:
     void OnSelectMuseum();
     void OnLevelCovered();
     void OnSelectLevel(CulturalRelic* relic);
+    // A level chosen on the map (the car has arrived there).
+    void OnMapSelectLevel(CulturalRelic* relic);
+    // The map's lock state, museum button and car from the player record.
+    void RefreshMap(LevelScreen& map);
     void OnCulturalRelicRepaired(CulturalRelic* relic);
     // Uninitialises the running mode; it is freed at the next flow update,
     // since the call that ends it may come from inside the mode.
@@ -98,6 +103,7 @@ private:
     // holds none; -1 without save content.
     int FirstUser() const;
     StartScreen* FindStartScreen() const;
+    LevelScreen* FindLevelScreen() const;
 
     EGameMode _mode = EGameMode::Unknown;
     std::unique_ptr<GameMode> _gamemode;

@@ -8,6 +8,7 @@
 #include "engine/tween/path_animation.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/ui_scene_types.h"
+#include "game/app/empty_room_screen.h"
 #include "game/app/main_game_state_machine.h"
 #include "game/app/parent_lock.h"
 #include "game/app/parent_page_button.h"
@@ -32,6 +33,7 @@
 #include "game/restoration/mask_picture.h"
 #include "game/restoration/restoration_scene_types.h"
 #include "game/services/services_scene_types.h"
+#include "game/roadmap/roadmap_scene_types.h"
 
 namespace rv {
 
@@ -47,6 +49,8 @@ void AddGameSceneTypes(eng::SceneTypes& types) {
     types.add<Dragable>().add<ImageFragment>().add<DragableTarget>();
     types.add<CulturalRelicDescription>();
     AddRestorationSceneTypes(types);
+    AddRoadmapSceneTypes(types);
+    types.add<EmptyRoomScreen>();
     types.add<MainGameStateMachine>()
         .add<StartScreen>()
         .add<SettingScreen>()

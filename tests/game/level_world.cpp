@@ -23,7 +23,8 @@
 
 namespace rv::test {
 
-LevelWorld::LevelWorld(int relicId, ELaunchStage stage) : _scope(_scenario.world()) {
+LevelWorld::LevelWorld(int relicId, ELaunchStage stage, std::filesystem::path dataFolder)
+    : _scope(_scenario.world()), _ownsDataFolder(dataFolder.empty()) {
     TouchController::Instance().Reset();
     eng::EngineSetup setup;
     setup.contentFolder = RV_SOURCE_DIR "/content";
@@ -34,7 +35,8 @@ LevelWorld::LevelWorld(int relicId, ELaunchStage stage) : _scope(_scenario.world
     _dataFolder = std::filesystem::temp_directory_path() /
                   ("rv-level-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(_dataFolder);
+    if (_ownsDataFolder) std::filesystem::remove_all(_dataFolder);
+    else _dataFolder = dataFolder;
     device.dataFolder = _dataFolder;
     if (relicId >= 0) world().addSystem<LevelLaunch>(relicId, stage);
     const eng::SceneTypes types = MakeSceneTypes();
@@ -47,7 +49,7 @@ LevelWorld::LevelWorld(int relicId, ELaunchStage stage) : _scope(_scenario.world
 
 LevelWorld::~LevelWorld() {
     std::error_code ignored;
-    std::filesystem::remove_all(_dataFolder, ignored);
+    if (_ownsDataFolder) std::filesystem::remove_all(_dataFolder, ignored);
 }
 
 GameFlow& LevelWorld::Flow() { return world().findComponent<MainGameStateMachine>()->Flow(); }

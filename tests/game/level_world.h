@@ -27,8 +27,10 @@ namespace rv::test {
 
 class LevelWorld {
 public:
-    // relicId < 0: the game starts on its start screen.
-    explicit LevelWorld(int relicId, ELaunchStage stage = ELaunchStage::Discovery);
+    // relicId < 0: the game starts on its start screen. A given data folder
+    // is kept (a later world starts again from its save); otherwise the
+    // world makes its own and removes it.
+    explicit LevelWorld(int relicId, ELaunchStage stage = ELaunchStage::Discovery, std::filesystem::path dataFolder = {});
     ~LevelWorld();
 
     eng::test::Scenario& scenario() { return _scenario; }
@@ -68,6 +70,7 @@ private:
     eng::test::Scenario _scenario;
     LoadedWorld::Scope _scope;
     std::filesystem::path _dataFolder;
+    bool _ownsDataFolder = true;
     bool _loaded = false;
     std::string _error;
 };
