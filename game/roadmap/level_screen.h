@@ -12,6 +12,7 @@
 #include "engine/tween/animation_curve.h"
 #include "game/app/shell/ui_controller.h"
 #include "game/roadmap/level.h"
+#include "game/roadmap/roadmap_car.h"
 #include "game/framework/function.h"
 
 namespace eng {

@@ -1,0 +1,55 @@
+#include "tests/game/road_map_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_object.h"
+#include "engine/ui/button.h"
+#include "game/app/game_flow.h"
+#include "game/app/shell/ui_manager.h"
+#include "game/restoration/game_mode.h"
+#include "game/restoration/game_scene.h"
+#include "game/restoration/stand_in_game_play_scene.h"
+#include "game/roadmap/level.h"
+#include "game/roadmap/level_screen.h"
+
+namespace rv::test {
+
+LevelScreen& MapOf(LevelWorld& game) { return *game.Ui().Controller<LevelScreen>("LevelScreen"); }
+
+Level& LevelOf(LevelWorld& game, int levelId) { return *MapOf(game).FindLevel(levelId); }
+
+User& PlayerOf(LevelWorld& game) { return *game.Flow().CurrentUser(); }
+
+std::string StateOf(LevelWorld& game) { return game.Flow().GetCurStateName(); }
+
+void StartToMap(LevelWorld& game) {
+    game.scenario().runSeconds(1.0f);  // the start button has grown in
+    eng::SceneObject* start = game.world().find("Main/UI/StartScreen/StartButton");
+    ASSERT_NE(start, nullptr);
+    game.Tap(*start);
+    ASSERT_TRUE(game.RunUntil([&] { return StateOf(game) == "levelscreen"; }, 600)) << StateOf(game);
+    game.scenario().runSeconds(0.6f);  // the buttons have slid in
+}
+
+bool TapLevelUntilItRuns(LevelWorld& game, int levelId) {
+    game.Tap(LevelOf(game, levelId).object());
+    return game.RunUntil([&] { return game.Mode() != nullptr; }, 3000);
+}
+
+void FinishRunningLevel(LevelWorld& game) {
+    game.PlayDiscovery();
+    game.PlayDig();
+    for (const char* name : {"CleanScene", "RepairScene"}) {
+        GameScene* container = game.Container(name);
+        ASSERT_TRUE(game.RunUntil([&] { return container->Scene() && container->Scene()->IsPlayable(); },
+                                  LevelWorld::kTransitionFrames))
+            << name << " never became playable";
+        auto* stage = dynamic_cast<StandInGamePlayScene*>(container->Scene());
+        ASSERT_NE(stage, nullptr) << name;
+        game.Tap(stage->_finishButton->object());
+    }
+    ASSERT_TRUE(game.RunUntil([&] { return StateOf(game) == "museumscreen"; }, LevelWorld::kTransitionFrames))
+        << StateOf(game);
+}
+
+}  // namespace rv::test

@@ -1,0 +1,29 @@
+#pragma once
+// Helpers for tests of the road map and the game flow around it, on top of
+// the game's own scene (LevelWorld started on its start screen).
+#include <string>
+
+#include "tests/game/level_world.h"
+
+namespace rv {
+class LevelScreen;
+class Level;
+class User;
+}  // namespace rv
+
+namespace rv::test {
+
+LevelScreen& MapOf(LevelWorld& game);
+Level& LevelOf(LevelWorld& game, int levelId);
+User& PlayerOf(LevelWorld& game);
+std::string StateOf(LevelWorld& game);
+
+// The start button, then the slide up to the map.
+void StartToMap(LevelWorld& game);
+// Taps the level and runs until its game mode runs (false if it never does).
+bool TapLevelUntilItRuns(LevelWorld& game, int levelId);
+// Plays the running level to its end: Discovery and Dig by touches, the
+// stand-in Clean and Repair stages by their finish buttons.
+void FinishRunningLevel(LevelWorld& game);
+
+}  // namespace rv::test
