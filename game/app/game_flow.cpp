@@ -116,6 +116,8 @@ StartScreen* GameFlow::FindStartScreen() const {
     return ui ? ui->Controller<StartScreen>(START_SCREEN_NAME) : nullptr;
 }
 
+CulturalRelic* GameFlow::CurrentCulturalRelic() const { return _culturalRelic.get(); }
+
 LevelScreen* GameFlow::FindLevelScreen() const {
     UIManager* ui = UIManager::Instance();
     return ui ? ui->Controller<LevelScreen>(LEVEL_SCREEN_NAME) : nullptr;

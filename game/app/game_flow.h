@@ -59,6 +59,8 @@ public:
     // (a load replaces the content); none before the flow is entered, when
     // the save manager has no content, or when a load left no such record.
     User* CurrentUser() const;
+    // The relic of the level being played or just repaired; none otherwise.
+    CulturalRelic* CurrentCulturalRelic() const;
 
 private:
     void State_StartScreenBegin();

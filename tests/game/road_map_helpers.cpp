@@ -1,6 +1,7 @@
 #include "tests/game/road_map_helpers.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
@@ -13,6 +14,18 @@
 #include "game/roadmap/level_screen.h"
 
 namespace rv::test {
+
+DataFolder::DataFolder(const std::string& name)
+    : path(std::filesystem::temp_directory_path() / ("rv-map-" + std::to_string(::getpid()) + "-" + name)) {
+    std::filesystem::remove_all(path);
+}
+
+DataFolder::~DataFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+void PressBack(LevelWorld& game) { game.scenario().pressBack().pressBack().runFrames(1); }
 
 LevelScreen& MapOf(LevelWorld& game) { return *game.Ui().Controller<LevelScreen>("LevelScreen"); }
 

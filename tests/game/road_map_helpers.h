@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for tests of the road map and the game flow around it, on top of
 // the game's own scene (LevelWorld started on its start screen).
+#include <filesystem>
 #include <string>
 
 #include "tests/game/level_world.h"
@@ -13,11 +14,21 @@ class User;
 
 namespace rv::test {
 
+// A data folder for the save, shared by the worlds of one test and removed
+// after it.
+struct DataFolder {
+    explicit DataFolder(const std::string& name);
+    ~DataFolder();
+    std::filesystem::path path;
+};
+
 LevelScreen& MapOf(LevelWorld& game);
 Level& LevelOf(LevelWorld& game, int levelId);
 User& PlayerOf(LevelWorld& game);
 std::string StateOf(LevelWorld& game);
 
+// The back key twice: the back buttons ask for a second press.
+void PressBack(LevelWorld& game);
 // The start button, then the slide up to the map.
 void StartToMap(LevelWorld& game);
 // Taps the level and runs until its game mode runs (false if it never does).
