@@ -95,7 +95,8 @@ void RoadmapCar::SetPosition(float time) {
 }
 
 void RoadmapCar::SetUser(User* user) {
-    if (_user == nullptr) _user = user;
+    // The latest record: a load replaces the record the car was given.
+    if (user != nullptr) _user = user;
 }
 
 void RoadmapCar::fixedUpdate() {

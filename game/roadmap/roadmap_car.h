@@ -42,7 +42,7 @@ public:
     float Position() const;
     // Jumps to that time on the path and stands there.
     void SetPosition(float time);
-    // Kept only if the car has no record yet.
+    // The record whose saved places the car may jump to.
     void SetUser(User* user);
 
     bool IsDriving() const { return !_isPause; }

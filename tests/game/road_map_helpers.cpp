@@ -9,6 +9,7 @@
 #include "game/app/shell/ui_manager.h"
 #include "game/restoration/game_mode.h"
 #include "game/restoration/game_scene.h"
+#include "game/restoration/transition_scene.h"
 #include "game/restoration/stand_in_game_play_scene.h"
 #include "game/roadmap/level.h"
 #include "game/roadmap/level_screen.h"
@@ -40,7 +41,9 @@ void StartToMap(LevelWorld& game) {
     eng::SceneObject* start = game.world().find("Main/UI/StartScreen/StartButton");
     ASSERT_NE(start, nullptr);
     game.Tap(*start);
-    ASSERT_TRUE(game.RunUntil([&] { return StateOf(game) == "levelscreen"; }, 600)) << StateOf(game);
+    auto* transition = game.Ui().Controller<TransitionScene>("TransitionScene");
+    ASSERT_TRUE(game.RunUntil([&] { return StateOf(game) == "levelscreen"; }, 600))
+        << StateOf(game) << ", transition stage " << static_cast<int>(transition->Stage());
     game.scenario().runSeconds(0.6f);  // the buttons have slid in
 }
 
@@ -63,6 +66,9 @@ void FinishRunningLevel(LevelWorld& game) {
     }
     ASSERT_TRUE(game.RunUntil([&] { return StateOf(game) == "museumscreen"; }, LevelWorld::kTransitionFrames))
         << StateOf(game);
+    // The museum opens under the transition, which then uncovers it.
+    auto* transition = game.Ui().Controller<TransitionScene>("TransitionScene");
+    ASSERT_TRUE(game.RunUntil([&] { return !transition->IsBusy(); }, LevelWorld::kTransitionFrames));
 }
 
 }  // namespace rv::test
