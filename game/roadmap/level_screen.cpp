@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -79,6 +80,8 @@ void LevelScreen::UnlockedFromData(const User* user) {
         if (std::find(_levelBubbles.begin(), _levelBubbles.end(), level) == _levelBubbles.end())
             _levelBubbles.push_back(level);
     }
+    eng::log::info("roadmap", "highest repaired level " + std::to_string(_justUnlockedLevel) + ", next level " +
+                                  std::to_string(_nextLevel ? _nextLevel->LevelID() : 0));
     _justUnlockedLevel = -1;
 }
 
@@ -118,6 +121,7 @@ void LevelScreen::InitCarPosition(User* user) {
     if (car == nullptr) return;
     car->SetUser(user);
     car->SetPosition(user->GetRoadmapCarPosition());
+    eng::log::info("roadmap", "the car stands at x " + std::to_string(static_cast<int>(car->transform().localPosition().x)));
     eng::SceneObject* map = RoadMap();
     if (map == nullptr || !map->transform().isRect()) return;
     const eng::Vec2 screen = eng::canvasWorldToScreen(car->object(), car->transform().position());

@@ -1,0 +1,156 @@
+// The real game under Xvfb, by scripted taps only: from the start screen to
+// the road map, level 1 played to its repaired relic (Discovery and Dig by
+// taps, the stand-in Clean and Repair stages by their buttons), the museum,
+// back to the start screen and quit; then the game starts again and the map
+// shows level 1 in colour, level 2 next and the car at level 1.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/texture.h"
+#include "engine/io/scene_assets.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kBinary = RV_BINARY_DIR "/game/relicvale";
+
+struct Point {
+    float x, y;  // canvas units from the centre of the 1920x1080 layout
+};
+
+// Where the authored content puts things (content/scenes/...).
+const Point kStartButton{0, -190};
+const Point kLevel1{-110, 40};         // the badge of level 1 while the map shows its left end
+const Point kLevel1Picture{-110, 61};  // the relic's picture on it
+const Point kStageDone{0, -390};       // the stand-in stages' button
+// Relic 0's Discovery and Dig layouts (as in level_binary_test.cpp).
+const std::vector<Point> kEntrances{{-420, 160}, {120, -80}, {620, 150}};
+const std::vector<Point> kDiscoveryExtras{{-160, -320}, {420, -330}};
+const std::vector<Point> kSlots{{-300, 180}, {120, 220}, {560, 160}, {-120, -190}, {300, -170}, {680, -260}};
+const std::vector<Point> kDigExtras{{-560, 40}, {360, 30}};
+
+std::string At(Point p) {
+    std::ostringstream out;
+    out << (960 + p.x) / 1920 * 100 << "% " << (540 + p.y) / 1080 * 100 << "%";
+    return out.str();
+}
+
+std::string TapTimes(Point p, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += "tap " + At(p) + "\nwait 2\n";
+    return out;
+}
+
+double Brightness(const eng::Texture& picture, Point centre, float half) {
+    const auto px = [&](float cx) { return static_cast<int>((960 + cx) / 1920 * picture.width()); };
+    const auto py = [&](float cy) { return static_cast<int>((540 + cy) / 1080 * picture.height()); };
+    double sum = 0;
+    int count = 0;
+    for (int y = py(centre.y - half); y < py(centre.y + half); ++y)
+        for (int x = px(centre.x - half); x < px(centre.x + half); ++x) {
+            const eng::Color32 c = picture.pixel(x, y);
+            sum += c.r + c.g + c.b;
+            ++count;
+        }
+    return count ? sum / (3.0 * count) : 0;
+}
+
+class RoadmapBinary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(kBinary)) << "relicvale is not built";
+        ASSERT_EQ(std::system("command -v xvfb-run > /dev/null 2>&1"), 0) << "xvfb-run is missing: run tools/install-deps.sh";
+        dir = fs::temp_directory_path() / ("relicvale-roadmap-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    std::string Run(const std::string& script) {
+        std::ofstream(dir / "script.txt") << script;
+        const std::string command = "xvfb-run -a -s \"-screen 0 1920x1080x24\" env MESA_SHADER_CACHE_DIR=" +
+                                    (dir / "mesa").string() + " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" RV_SOURCE_DIR
+                                    "/tools/lsan.supp " + kBinary.string() + " --window 960x540 --offline --language English" +
+                                    " --data-dir " + (dir / "data").string() + " --script " + (dir / "script.txt").string() +
+                                    " > " + (dir / "log").string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        std::ifstream in(dir / "log");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::string Screenshot(const char* name) { return "screenshot " + (dir / name).string() + "\n"; }
+    std::shared_ptr<eng::Texture> Shot(const char* name) {
+        auto picture = eng::decodePngFile(dir / name);
+        EXPECT_NE(picture, nullptr) << name;
+        return picture;
+    }
+    // Keeps a picture for a person to look at, when RV_KEEP_SCREENSHOTS names a folder.
+    void Keep(const char* name) {
+        if (const char* keep = std::getenv("RV_KEEP_SCREENSHOTS")) {
+            std::error_code ignored;
+            fs::copy_file(dir / name, fs::path(keep) / name, fs::copy_options::overwrite_existing, ignored);
+        }
+    }
+
+    fs::path dir;
+};
+
+TEST_F(RoadmapBinary, ALevelRepairedOnTheMapStaysRepairedAfterARestart) {
+    // The start button grows in; the start screen slides up to the map.
+    std::string script = "wait 90\n" + TapTimes(kStartButton, 1) + "wait 300\n" + Screenshot("map_before.png");
+    // Level 1: the car drives there, the transition covers the screen and
+    // the guide takes its tool.
+    script += TapTimes(kLevel1, 1) + "wait 720\n";
+    for (Point e : kEntrances)
+        for (Point offset : {Point{-70, 40}, Point{75, -35}}) script += TapTimes({e.x + offset.x, e.y + offset.y}, 6);
+    for (Point e : kDiscoveryExtras) script += TapTimes(e, 6);
+    for (Point e : kEntrances) script += TapTimes(e, 1);
+    script += "wait 560\n";
+    for (Point s : kSlots) script += TapTimes({s.x + 10, s.y - 5}, 6);
+    for (Point s : kDigExtras) script += TapTimes(s, 6);
+    for (Point s : kSlots) script += TapTimes(s, 6) + "wait 20\n";
+    script += "wait 720\n" + TapTimes(kStageDone, 1) + "wait 720\n" + TapTimes(kStageDone, 1);
+    // The museum opens under the transition; the back key leaves it.
+    script += "wait 720\n" + Screenshot("museum.png") + "back\nwait 10\nback\nwait 120\n" +
+              Screenshot("start_again.png") + "quit\n";
+    const std::string first = Run(script);
+    EXPECT_NE(first.find("level 0: Repair"), std::string::npos) << first;
+    EXPECT_NE(first.find("next level 1"), std::string::npos) << first;
+    EXPECT_NE(first.find("next level 2"), std::string::npos) << first;
+    EXPECT_TRUE(fs::exists(dir / "data" / "relic_vale_save.dat"));
+
+    // Started again: the map behind the start screen, then the map itself.
+    const std::string second =
+        Run("wait 90\n" + TapTimes(kStartButton, 1) + "wait 300\n" + Screenshot("map_after.png") + "quit\n");
+    EXPECT_NE(second.find("highest repaired level 1, next level 2"), std::string::npos) << second;
+    EXPECT_EQ(second.find("highest repaired level 0"), std::string::npos) << second;
+    // The car where it stood at the repair: within reach of level 1 (x 850 on the map).
+    const std::size_t car = second.find("the car stands at x ");
+    ASSERT_NE(car, std::string::npos) << second;
+    EXPECT_NEAR(std::stoi(second.substr(car + 20)), 850, 10);
+
+    auto before = Shot("map_before.png");
+    auto after = Shot("map_after.png");
+    ASSERT_TRUE(before && after);
+    Keep("map_before.png");
+    Keep("map_after.png");
+    Keep("museum.png");
+    // A black silhouette before, the relic's colours after.
+    EXPECT_LT(Brightness(*before, kLevel1Picture, 40), 40);
+    EXPECT_GT(Brightness(*after, kLevel1Picture, 40), 80);
+}
+
+}  // namespace
