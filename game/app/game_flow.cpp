@@ -152,6 +152,7 @@ void GameFlow::State_StartScreenBegin() {
     if (LevelScreen* map = FindLevelScreen()) {
         map->SetCantPlay();
         map->ButtonSlideOut();
+        map->ShowLandscape(false);
     }
     _userIndex = FirstUser();
     if (LevelScreen* map = FindLevelScreen()) RefreshMap(*map);
@@ -183,6 +184,8 @@ void GameFlow::State_StartScreenEnd() {
 void GameFlow::OnClickStartGame() {
     Stop(ESoundType::SFX_BGM_Title);
     Play(ESoundType::SFX_BGM_Map);
+    // The start screen slides away from here on, uncovering the map.
+    if (LevelScreen* map = FindLevelScreen()) map->ShowLandscape(true);
 }
 
 void GameFlow::OnStartGame() { SwitchState(levelscreen); }
@@ -213,6 +216,7 @@ void GameFlow::State_LevelScreenBegin() {
     map->SetSelectLevelCallback(Function<CulturalRelic*>(this, &GameFlow::OnMapSelectLevel));
     map->SetSelectMuseumCallback(Function<>(this, &GameFlow::OnSelectMuseum));
     map->CanPlay();
+    map->ShowLandscape(true);
     // Coming from the start screen the map has been refreshed already.
     if (PreviousState() != startscreen.get()) RefreshMap(*map);
     map->ButtonSlideIn();

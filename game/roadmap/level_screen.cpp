@@ -10,6 +10,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/screen_point.h"
 #include "engine/ui/scroll_view.h"
 #include "game/app/shell/ui_manager.h"
@@ -25,6 +26,7 @@ void LevelScreen::describe(eng::FieldList& f) {
     f.add("_museum", &LevelScreen::_museum)
         .add("_backButton", &LevelScreen::_backButton)
         .add("_car", &LevelScreen::_car)
+        .add("_landscape", &LevelScreen::_landscape)
         .add("_floatHeight", &LevelScreen::_floatHeight, 24.0f)
         .add("_buttonSlideDistance", &LevelScreen::_buttonSlideDistance, 200.0f)
         .add("_buttonSlideDuration", &LevelScreen::_buttonSlideDuration, 0.5f);
@@ -149,6 +151,11 @@ void LevelScreen::SetPlayable(bool playable) {
     for (const eng::Ref<Level>& level : _levels)
         if (level)
             if (eng::Button* button = level->object().component<eng::Button>()) button->setEnabled(playable);
+}
+
+void LevelScreen::ShowLandscape(bool shown) {
+    for (const eng::Ref<eng::Image>& picture : _landscape)
+        if (picture) picture->setEnabled(shown);
 }
 
 void LevelScreen::ButtonSlideOut() {

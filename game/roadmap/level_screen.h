@@ -17,6 +17,7 @@
 
 namespace eng {
 class Button;
+class Image;
 class SceneObject;
 class ScrollView;
 }  // namespace eng
@@ -47,6 +48,10 @@ public:
     // Scrolling and level taps on / off (off behind the start screen).
     void CanPlay() { SetPlayable(true); }
     void SetCantPlay() { SetPlayable(false); }
+    // The landscape pictures drawn or not. Behind the start screen they are
+    // hidden by it anyway; leaving them undrawn there keeps their decoding
+    // out of the first frame.
+    void ShowLandscape(bool shown);
     void ButtonSlideIn();
     void ButtonSlideOut();
     void ClearScene();
@@ -74,6 +79,7 @@ public:
     eng::Ref<eng::Button> _museum;
     eng::Ref<eng::Button> _backButton;
     eng::Ref<RoadmapCar> _car;
+    std::vector<eng::Ref<eng::Image>> _landscape;
     // How high the next level floats over its one-second cycle.
     float _floatHeight = 24;
     float _buttonSlideDistance = 200;

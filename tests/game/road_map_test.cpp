@@ -214,12 +214,17 @@ TEST_F(RoadMapTest, EveryDecorationAnswersATapWithItsSoundAndAnimation) {
 TEST_F(RoadMapTest, TheMapBehindTheStartScreenTakesNoTaps) {
     Level& first = LevelOf(game, 1);
     EXPECT_FALSE(Map().IsPlayable());
+    // Covered by the start screen, the landscape is not drawn (nor decoded).
+    ASSERT_FALSE(Map()._landscape.empty());
+    for (const auto& picture : Map()._landscape) EXPECT_FALSE(picture->enabled());
     game.scenario().runSeconds(1.0f);
     game.Tap(first.object());
     game.scenario().runSeconds(1.0f);
     EXPECT_FALSE(first.IsClicked());
     EXPECT_FALSE(Car().HasTarget());
     EXPECT_EQ(StateOf(game), "startscreen");
+    StartToMap(game);
+    for (const auto& picture : Map()._landscape) EXPECT_TRUE(picture->enabled());
 }
 
 // Whatever the order of taps, one level starts, or none.

@@ -1,0 +1,84 @@
+// The road map's cost per frame: the game's own scene on its map, the car
+// driving between the far levels and every decoration idle; logic only (a
+// headless world, fixed frame time, no drawing).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "engine/app/device_services.h"
+#include "engine/app/engine_setup.h"
+#include "engine/app/headless_app.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/io/asset_system.h"
+#include "engine/io/scene_loader.h"
+#include "engine/io/scene_types.h"
+#include "engine/ui/screen_point.h"
+#include "game/app/game_flow.h"
+#include "game/app/game_types.h"
+#include "game/app/main_game_state_machine.h"
+#include "game/app/shell/touch_controller.h"
+#include "game/app/shell/ui_manager.h"
+#include "game/framework/loaded_world.h"
+#include "game/roadmap/level.h"
+#include "game/roadmap/level_screen.h"
+#include "game/roadmap/roadmap_car.h"
+
+namespace {
+
+void BM_Map_Frame(benchmark::State& state) {
+    rv::TouchController::Instance().Reset();
+    eng::HeadlessApp app({.frameTime = 1.0f / 60, .screen = {1920, 1080}});
+    eng::World& world = app.world();
+    rv::LoadedWorld::Scope scope(world);
+    eng::EngineSetup setup;
+    setup.contentFolder = RV_SOURCE_DIR "/content";
+    setup.artFolder = RV_BINARY_DIR "/content/art";
+    eng::installEngineSystems(world, setup);
+    const std::filesystem::path saves = std::filesystem::temp_directory_path() / "relicvale-bench-map";
+    std::filesystem::remove_all(saves);
+    world.addSystem<eng::FixedDeviceServices>().dataFolder = saves;
+    const eng::SceneTypes types = rv::MakeSceneTypes();
+    const eng::SceneLoader loader(types, world.system<eng::AssetSystem>()->library(), RV_SOURCE_DIR "/content");
+    if (const auto loaded = loader.load(world, "scenes/main.json"); !loaded) {
+        state.SkipWithError(loaded.error.c_str());
+        return;
+    }
+    // The start button, then the slide up to the map.
+    app.runSeconds(1);
+    eng::SceneObject* start = world.find("Main/UI/StartScreen/StartButton");
+    rv::GameFlow& flow = world.findComponent<rv::MainGameStateMachine>()->Flow();
+    if (start == nullptr) {
+        state.SkipWithError("the start screen has no start button");
+        return;
+    }
+    const eng::Vec2 at = eng::canvasWorldToScreen(*start, start->transform().position());
+    app.input().fingerDown(0, at);
+    app.runFrame();
+    app.input().fingerUp(0);
+    if (!app.runUntil([&] { return flow.GetCurStateName() == "levelscreen"; }, 600)) {
+        state.SkipWithError("the map never opened");
+        return;
+    }
+    rv::LevelScreen* map = rv::UIManager::Instance()->Controller<rv::LevelScreen>("LevelScreen");
+    rv::RoadmapCar* car = map ? map->Car() : nullptr;
+    if (car == nullptr || map->Levels().size() < 2) {
+        state.SkipWithError("the map has no car or too few levels");
+        return;
+    }
+    rv::Level& first = *map->Levels().front();
+    rv::Level& last = *map->Levels().back();
+    bool toLast = true;
+    for (auto _ : state) {
+        if (!car->IsDriving()) {
+            rv::Level& target = toLast ? last : first;
+            car->MoveTowards(target.LocalPosition(), target.GetCulturalRelic()->GetID());
+            toLast = !toLast;
+        }
+        app.runFrame();
+    }
+    std::filesystem::remove_all(saves);
+}
+BENCHMARK(BM_Map_Frame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
