@@ -191,6 +191,48 @@ TEST_F(RoadMapTest, TheMapScrollsToTheCarWithinItsEnds) {
     EXPECT_LT(road->transform().localPosition().x, -canvas / 2);
 }
 
+// A finger that drags the map sideways scrolls it; it does not choose the
+// level it started on, nor one it ends on.
+TEST_F(RoadMapTest, ADragAcrossALevelScrollsAndChoosesNothing) {
+    StartToMap(game);
+    eng::SceneObject* road = Map().RoadMap();
+    const float before = road->transform().localPosition().x;
+    const eng::Vec2 from = game.scenario().screenPointOf(LevelOf(game, 1).object());
+    game.scenario().drag(from, {from.x - 400, from.y}, 10);
+    game.scenario().runFrames(2);
+    EXPECT_LT(road->transform().localPosition().x, before - 50);
+    EXPECT_FALSE(Car().HasTarget());
+    EXPECT_FALSE(LevelOf(game, 1).IsClicked());
+    // After the scroll, a tap on the level still chooses it.
+    game.Tap(LevelOf(game, 1).object());
+    EXPECT_TRUE(Car().HasTarget());
+}
+
+// To a level repaired before, the car drives until its hum has played out,
+// then jumps to where it stood at that repair.
+TEST_F(RoadMapTest, TheCarJumpsToARepairedLevelOnceItsHumEnds) {
+    User& user = PlayerOf(game);
+    user.CulturalRelicUnlocked(0);
+    Map().UnlockedFromData(&user);
+    StartToMap(game);
+    Level& first = LevelOf(game, 1);
+    // Where level 1's repair left the car, and the car far along the road.
+    Car().MoveTowards(first.LocalPosition(), 0);
+    ASSERT_TRUE(game.RunUntil([&] { return !Car().HasTarget(); }, 2000));
+    const float atFirst = Car().Position();
+    user.RoadmapCarPositionChanged(0, atFirst);
+    Map().InitCarPosition(&user);
+    Car().SetPosition(atFirst + 10);
+    game.scenario().runFrames(2);
+    int arrivals = 0;
+    Car().SetOnPositionCallback(Function<>::Of([&arrivals] { ++arrivals; }));
+    Car().MoveTowards(first.LocalPosition(), 0);
+    // The whole way back takes ten seconds; the hum lasts under three.
+    ASSERT_TRUE(game.RunUntil([&] { return arrivals > 0; }, 5 * 60));
+    EXPECT_NEAR(Car().Position(), atFirst, 0.05f);
+    EXPECT_LE(std::fabs(CarX() - first.LocalPosition().x), RoadmapCar::kArrivalDistance + 0.01f);
+}
+
 TEST_F(RoadMapTest, EveryDecorationAnswersATapWithItsSoundAndAnimation) {
     StartToMap(game);
     const std::vector<RoadmapItem*> items = Map().object().componentsInChildren<RoadmapItem>();
