@@ -159,6 +159,9 @@ void LevelScreen::ShowLandscape(bool shown) {
 }
 
 void LevelScreen::ButtonSlideOut() {
+    // A slide-in still running would carry the buttons back on screen.
+    _backButtonSlide.kill();
+    _museumButtonSlide.kill();
     if (eng::Button* back = _backButton.get())
         back->transform().setLocalPosition(back->transform().localPosition() - eng::Vec3{_buttonSlideDistance, 0, 0});
     if (eng::Button* museum = _museum.get())
@@ -169,9 +172,11 @@ void LevelScreen::ButtonSlideIn() {
     eng::TweenManager* tweens = eng::TweenSystem::of(world());
     if (tweens == nullptr) return;
     if (eng::Button* back = _backButton.get())
-        eng::tweenLocalPosition(*tweens, back->object().ref(), _backButtonPreviousPosition, _buttonSlideDuration);
+        _backButtonSlide =
+            eng::tweenLocalPosition(*tweens, back->object().ref(), _backButtonPreviousPosition, _buttonSlideDuration);
     if (eng::Button* museum = _museum.get())
-        eng::tweenLocalPosition(*tweens, museum->object().ref(), _museumButtonPreviousPosition, _buttonSlideDuration);
+        _museumButtonSlide =
+            eng::tweenLocalPosition(*tweens, museum->object().ref(), _museumButtonPreviousPosition, _buttonSlideDuration);
 }
 
 void LevelScreen::ClearScene() {

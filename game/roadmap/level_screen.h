@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/math/vec.h"
 #include "engine/tween/animation_curve.h"
+#include "engine/tween/tween_handle.h"
 #include "game/app/shell/ui_controller.h"
 #include "game/roadmap/level.h"
 #include "game/roadmap/roadmap_car.h"
@@ -99,6 +100,8 @@ private:
     int _justUnlockedLevel = -1;
     float _floatingTimer = -1;
     eng::Ref<Level> _nextLevel;
+    eng::TweenHandle _backButtonSlide;
+    eng::TweenHandle _museumButtonSlide;
     eng::Vec3 _backButtonPreviousPosition{};
     eng::Vec3 _museumButtonPreviousPosition{};
     bool _playable = true;

@@ -233,6 +233,30 @@ TEST_F(RoadMapTest, TheCarJumpsToARepairedLevelOnceItsHumEnds) {
     EXPECT_LE(std::fabs(CarX() - first.LocalPosition().x), RoadmapCar::kArrivalDistance + 0.01f);
 }
 
+// Out of sight behind the start screen, in place on the map, however often
+// they were sent out.
+TEST_F(RoadMapTest, TheButtonsSlideInOnTheMapAndOutBehindTheStartScreen) {
+    eng::Transform& back = Map()._backButton->transform();
+    eng::Transform& museum = Map()._museum->transform();
+    StartToMap(game);
+    const eng::Vec3 backHome = back.localPosition(), museumHome = museum.localPosition();
+    PressBack(game);  // to the start screen: out by 200 (twice: leaving the map, entering the start screen)
+    EXPECT_NEAR(back.localPosition().x, backHome.x - 400, 0.5f);
+    EXPECT_NEAR(museum.localPosition().x, museumHome.x + 400, 0.5f);
+    // Start again and go back while the buttons are still sliding in.
+    game.scenario().runSeconds(1.0f);
+    game.Tap(*game.world().find("Main/UI/StartScreen/StartButton"));
+    ASSERT_TRUE(game.RunUntil([&] { return StateOf(game) == "levelscreen"; }, 600));
+    game.scenario().runFrames(3);
+    game.Ui().OnBack();
+    game.scenario().runSeconds(1.0f);
+    EXPECT_LT(back.localPosition().x, backHome.x - 200);
+    EXPECT_GT(museum.localPosition().x, museumHome.x + 200);
+    StartToMap(game);
+    EXPECT_NEAR(back.localPosition().x, backHome.x, 0.5f);
+    EXPECT_NEAR(museum.localPosition().x, museumHome.x, 0.5f);
+}
+
 TEST_F(RoadMapTest, EveryDecorationAnswersATapWithItsSoundAndAnimation) {
     StartToMap(game);
     const std::vector<RoadmapItem*> items = Map().object().componentsInChildren<RoadmapItem>();
