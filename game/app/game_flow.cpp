@@ -378,7 +378,10 @@ void GameFlow::OnMuseumBack() {
 
 void GameFlow::OnBack() {
     if (IsState(levelscreen)) {
-        _pendingRelic.reset();
+        // A level already covered by its transition opens as asked: the
+        // back button is hidden under the transition, and leaving now would
+        // play the transition over the start screen for nothing.
+        if (_pendingRelic) return;
         SwitchState(startscreen);
     } else if (IsState(settingscreen)) {
         Play(ESoundType::SFX_General_BackButton);

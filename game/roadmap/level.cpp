@@ -1,5 +1,6 @@
 #include "game/roadmap/level.h"
 
+#include "engine/core/callback.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/asset_system.h"
 #include "engine/tween/transform_tweens.h"
@@ -37,7 +38,7 @@ void Level::Init(RoadmapCar* roadmapCar) {
     _tweener.reset();
     ShowPicture(false);
     if (eng::Button* button = object().component<eng::Button>())
-        button->addClickAction([click = Function<>(this, &Level::OnClick)] { click(); });
+        button->addClickAction(eng::bind(*this, &Level::OnClick));
 }
 
 void Level::ShowPicture(bool fullColour) {

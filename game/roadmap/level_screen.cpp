@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/callback.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -44,7 +45,7 @@ void LevelScreen::Init() {
         _levels.emplace_back(level);
     }
     if (eng::Button* museum = _museum.get())
-        museum->addClickAction([click = Function<>(this, &LevelScreen::OnClickMuseum)] { click(); });
+        museum->addClickAction(eng::bind(*this, &LevelScreen::OnClickMuseum));
     for (RoadmapItem* item : object().componentsInChildren<RoadmapItem>(true)) item->Init();
     _nextLevel.reset();
     _floatingTimer = 0;

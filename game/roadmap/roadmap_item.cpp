@@ -1,5 +1,6 @@
 #include "game/roadmap/roadmap_item.h"
 
+#include "engine/core/callback.h"
 #include "engine/core/scene_object.h"
 #include "engine/skeleton/animation_state.h"
 #include "engine/skeleton/skeleton_component.h"
@@ -36,7 +37,7 @@ void RoadmapItem::Init() {
     // A sound flag without a sound plays nothing.
     if (_clickPlaySound && _soundType == ESoundType::Unknown) _clickPlaySound = false;
     if (eng::Button* button = object().component<eng::Button>()) {
-        button->addClickAction([click = Function<>(this, &RoadmapItem::OnClick)] { click(); });
+        button->addClickAction(eng::bind(*this, &RoadmapItem::OnClick));
         button->pressTransition = false;
     }
     _isInit = true;

@@ -322,23 +322,30 @@ TEST_F(RoadMapTest, TapsWhileTheTransitionCoversTheScreenStartNothingElse) {
     EXPECT_FALSE(Car().HasTarget());
 }
 
-TEST_F(RoadMapTest, BackDuringTheDriveOrTheTransitionStartsNoLevel) {
-    for (bool waitForTransition : {false, true}) {
-        SCOPED_TRACE(waitForTransition ? "back while the transition covers the screen" : "back while the car drives");
-        StartToMap(game);
-        game.Tap(LevelOf(game, 1).object());
-        game.scenario().runFrames(5);
-        auto* transition = game.Ui().Controller<TransitionScene>("TransitionScene");
-        if (waitForTransition) ASSERT_TRUE(game.RunUntil([&] { return transition->IsBusy(); }, 3000));
-        else ASSERT_TRUE(Car().IsDriving());
-        PressBack(game);
-        EXPECT_EQ(StateOf(game), "startscreen");
-        EXPECT_FALSE(Car().HasTarget());
-        game.scenario().runSeconds(8);
-        EXPECT_EQ(game.Mode(), nullptr);
-        EXPECT_EQ(StateOf(game), "startscreen");
-        EXPECT_FALSE(transition->IsBusy());
-    }
+// Back while the car drives leaves the map and starts nothing; back once the
+// transition covers the screen is not heard, and the level opens. Either way
+// one level runs, or none.
+TEST_F(RoadMapTest, BackDuringTheDriveLeavesTheMapAndDuringTheTransitionOpensTheLevel) {
+    auto* transition = game.Ui().Controller<TransitionScene>("TransitionScene");
+    StartToMap(game);
+    game.Tap(LevelOf(game, 1).object());
+    game.scenario().runFrames(5);
+    ASSERT_TRUE(Car().IsDriving());
+    PressBack(game);
+    EXPECT_EQ(StateOf(game), "startscreen");
+    EXPECT_FALSE(Car().HasTarget());
+    game.scenario().runSeconds(8);
+    EXPECT_EQ(game.Mode(), nullptr);
+    EXPECT_EQ(StateOf(game), "startscreen");
+    EXPECT_FALSE(transition->IsBusy());
+
+    StartToMap(game);
+    game.Tap(LevelOf(game, 1).object());
+    ASSERT_TRUE(game.RunUntil([&] { return transition->IsBusy(); }, 3000));
+    PressBack(game);
+    EXPECT_EQ(StateOf(game), "levelscreen");
+    ASSERT_TRUE(game.RunUntil([&] { return game.Mode() != nullptr; }, 600));
+    EXPECT_EQ(game.Flow().CurrentCulturalRelic(), LevelOf(game, 1).GetCulturalRelic());
 }
 
 }  // namespace
