@@ -152,7 +152,7 @@ void GameFlow::State_StartScreenBegin() {
     if (LevelScreen* map = FindLevelScreen()) {
         map->SetCantPlay();
         map->ButtonSlideOut();
-        map->ShowLandscape(false);
+        map->ShowPictures(false);
     }
     _userIndex = FirstUser();
     if (LevelScreen* map = FindLevelScreen()) RefreshMap(*map);
@@ -185,7 +185,7 @@ void GameFlow::OnClickStartGame() {
     Stop(ESoundType::SFX_BGM_Title);
     Play(ESoundType::SFX_BGM_Map);
     // The start screen slides away from here on, uncovering the map.
-    if (LevelScreen* map = FindLevelScreen()) map->ShowLandscape(true);
+    if (LevelScreen* map = FindLevelScreen()) map->ShowPictures(true);
 }
 
 void GameFlow::OnStartGame() { SwitchState(levelscreen); }
@@ -216,7 +216,7 @@ void GameFlow::State_LevelScreenBegin() {
     map->SetSelectLevelCallback(Function<CulturalRelic*>(this, &GameFlow::OnMapSelectLevel));
     map->SetSelectMuseumCallback(Function<>(this, &GameFlow::OnSelectMuseum));
     map->CanPlay();
-    map->ShowLandscape(true);
+    map->ShowPictures(true);
     // Coming from the start screen the map has been refreshed already.
     if (PreviousState() != startscreen.get()) RefreshMap(*map);
     map->ButtonSlideIn();

@@ -27,7 +27,6 @@ void LevelScreen::describe(eng::FieldList& f) {
     f.add("_museum", &LevelScreen::_museum)
         .add("_backButton", &LevelScreen::_backButton)
         .add("_car", &LevelScreen::_car)
-        .add("_landscape", &LevelScreen::_landscape)
         .add("_floatHeight", &LevelScreen::_floatHeight, 24.0f)
         .add("_buttonSlideDistance", &LevelScreen::_buttonSlideDistance, 200.0f)
         .add("_buttonSlideDuration", &LevelScreen::_buttonSlideDuration, 0.5f);
@@ -154,9 +153,20 @@ void LevelScreen::SetPlayable(bool playable) {
             if (eng::Button* button = level->object().component<eng::Button>()) button->setEnabled(playable);
 }
 
-void LevelScreen::ShowLandscape(bool shown) {
-    for (const eng::Ref<eng::Image>& picture : _landscape)
-        if (picture) picture->setEnabled(shown);
+void LevelScreen::ShowPictures(bool shown) {
+    if (shown) {
+        for (const eng::Ref<eng::Image>& picture : _hiddenPictures)
+            if (picture) picture->setEnabled(true);
+        _hiddenPictures.clear();
+        return;
+    }
+    eng::SceneObject* map = RoadMap();
+    if (map == nullptr) return;
+    for (eng::Image* picture : map->componentsInChildren<eng::Image>(true)) {
+        if (!picture->enabled()) continue;
+        picture->setEnabled(false);
+        _hiddenPictures.emplace_back(picture);
+    }
 }
 
 void LevelScreen::ButtonSlideOut() {

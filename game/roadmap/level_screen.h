@@ -49,10 +49,11 @@ public:
     // Scrolling and level taps on / off (off behind the start screen).
     void CanPlay() { SetPlayable(true); }
     void SetCantPlay() { SetPlayable(false); }
-    // The landscape pictures drawn or not. Behind the start screen they are
-    // hidden by it anyway; leaving them undrawn there keeps their decoding
+    // The map's pictures drawn or not. Behind the start screen they are
+    // covered by it anyway; leaving them undrawn there keeps their decoding
     // out of the first frame.
-    void ShowLandscape(bool shown);
+    void ShowPictures(bool shown);
+    bool PicturesShown() const { return _hiddenPictures.empty(); }
     void ButtonSlideIn();
     void ButtonSlideOut();
     void ClearScene();
@@ -80,7 +81,6 @@ public:
     eng::Ref<eng::Button> _museum;
     eng::Ref<eng::Button> _backButton;
     eng::Ref<RoadmapCar> _car;
-    std::vector<eng::Ref<eng::Image>> _landscape;
     // How high the next level floats over its one-second cycle.
     float _floatHeight = 24;
     float _buttonSlideDistance = 200;
@@ -100,6 +100,7 @@ private:
     int _justUnlockedLevel = -1;
     float _floatingTimer = -1;
     eng::Ref<Level> _nextLevel;
+    std::vector<eng::Ref<eng::Image>> _hiddenPictures;
     eng::TweenHandle _backButtonSlide;
     eng::TweenHandle _museumButtonSlide;
     eng::Vec3 _backButtonPreviousPosition{};

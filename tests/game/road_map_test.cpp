@@ -280,9 +280,11 @@ TEST_F(RoadMapTest, EveryDecorationAnswersATapWithItsSoundAndAnimation) {
 TEST_F(RoadMapTest, TheMapBehindTheStartScreenTakesNoTaps) {
     Level& first = LevelOf(game, 1);
     EXPECT_FALSE(Map().IsPlayable());
-    // Covered by the start screen, the landscape is not drawn (nor decoded).
-    ASSERT_FALSE(Map()._landscape.empty());
-    for (const auto& picture : Map()._landscape) EXPECT_FALSE(picture->enabled());
+    // Covered by the start screen, the map's pictures are not drawn (nor decoded).
+    const auto pictures = Map().RoadMap()->componentsInChildren<eng::Image>(true);
+    ASSERT_FALSE(pictures.empty());
+    EXPECT_FALSE(Map().PicturesShown());
+    for (const eng::Image* picture : pictures) EXPECT_FALSE(picture->enabled()) << picture->object().name();
     game.scenario().runSeconds(1.0f);
     game.Tap(first.object());
     game.scenario().runSeconds(1.0f);
@@ -290,7 +292,7 @@ TEST_F(RoadMapTest, TheMapBehindTheStartScreenTakesNoTaps) {
     EXPECT_FALSE(Car().HasTarget());
     EXPECT_EQ(StateOf(game), "startscreen");
     StartToMap(game);
-    for (const auto& picture : Map()._landscape) EXPECT_TRUE(picture->enabled());
+    for (const eng::Image* picture : pictures) EXPECT_TRUE(picture->enabled()) << picture->object().name();
 }
 
 // Whatever the order of taps, one level starts, or none.
