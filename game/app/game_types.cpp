@@ -32,6 +32,10 @@
 #include "game/restoration/mask_picture.h"
 #include "game/restoration/restoration_scene_types.h"
 #include "game/services/services_scene_types.h"
+#include "game/restoration/bc_clean_game_play_scene.h"
+#include "game/restoration/cp_clean_game_play_scene.h"
+#include "game/restoration/dirty_item_piece.h"
+#include "game/restoration/wl_clean_game_play_scene.h"
 
 namespace rv {
 
@@ -47,6 +51,7 @@ void AddGameSceneTypes(eng::SceneTypes& types) {
     types.add<Dragable>().add<ImageFragment>().add<DragableTarget>();
     types.add<CulturalRelicDescription>();
     AddRestorationSceneTypes(types);
+    types.add<DirtyItemPiece>().add<BCCleanGamePlayScene>().add<CPCleanGamePlayScene>().add<WLCleanGamePlayScene>();
     types.add<MainGameStateMachine>()
         .add<StartScreen>()
         .add<SettingScreen>()
