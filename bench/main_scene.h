@@ -13,6 +13,7 @@
 #include "game/app/shell/localization.h"
 #include "game/app/shell/translation_records.h"
 #include "game/framework/loaded_world.h"
+#include "game/restoration/clean_materials.h"
 
 namespace rvbench {
 
@@ -26,6 +27,7 @@ inline bool loadMainScene(eng::World& world) {
     setup.contentFolder = RV_SOURCE_DIR "/content";
     setup.artFolder = benchBuildFolder() / "content" / "art";
     eng::installEngineSystems(world, setup);
+    rv::AddCleanMaterials(world.system<eng::AssetSystem>()->library());
     auto& device = world.addSystem<eng::FixedDeviceServices>();
     device.language = "English";
     device.dataFolder = std::filesystem::temp_directory_path() / "relicvale-bench-saves";

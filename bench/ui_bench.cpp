@@ -19,6 +19,7 @@
 #include "engine/ui/pointer_raycaster.h"
 #include "engine/ui/ui_scene_types.h"
 #include "game/app/game_types.h"
+#include "game/restoration/clean_materials.h"
 #include "game/app/shell/ui_manager.h"
 
 namespace {
@@ -32,6 +33,7 @@ void BM_UI_LoadMainScene(benchmark::State& state) {
     const std::filesystem::path saves = std::filesystem::temp_directory_path() / "relicvale-bench-saves";
     for (auto _ : state) {
         eng::AssetLibrary assets(RV_BINARY_DIR "/content/art");
+        rv::AddCleanMaterials(assets);
         const eng::SceneLoader loader(types, assets, RV_SOURCE_DIR "/content");
         eng::World world;
         eng::EngineSetup setup;

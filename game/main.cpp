@@ -29,6 +29,7 @@
 #include "game/data/cultural_relic_center.h"
 #include "game/data/stage_templates.h"
 #include "game/framework/loaded_world.h"
+#include "game/restoration/clean_materials.h"
 #include "game/restoration/dirt_material.h"
 #include "game/services/service_settings.h"
 #include "game/services/services_scene_types.h"
@@ -76,6 +77,7 @@ bool prepareWorld(eng::World& world, const eng::LaunchOptions& options, const Co
     setup.artFolder = paths.art;
     eng::installEngineSystems(world, setup);
     rv::AddDirtMaterial(world.system<eng::AssetSystem>()->library());
+    rv::AddCleanMaterials(world.system<eng::AssetSystem>()->library());
     eng::DesktopDeviceConfig device;
     device.language = options.language;
     device.dataFolder = options.dataDir;

@@ -34,6 +34,10 @@
 #include "game/restoration/restoration_scene_types.h"
 #include "game/services/services_scene_types.h"
 #include "game/roadmap/roadmap_scene_types.h"
+#include "game/restoration/bc_clean_game_play_scene.h"
+#include "game/restoration/cp_clean_game_play_scene.h"
+#include "game/restoration/dirty_item_piece.h"
+#include "game/restoration/wl_clean_game_play_scene.h"
 
 namespace rv {
 
@@ -51,6 +55,7 @@ void AddGameSceneTypes(eng::SceneTypes& types) {
     AddRestorationSceneTypes(types);
     AddRoadmapSceneTypes(types);
     types.add<EmptyRoomScreen>();
+    types.add<DirtyItemPiece>().add<BCCleanGamePlayScene>().add<CPCleanGamePlayScene>().add<WLCleanGamePlayScene>();
     types.add<MainGameStateMachine>()
         .add<StartScreen>()
         .add<SettingScreen>()

@@ -177,6 +177,9 @@ void ClickAnimation::OnUpdate(std::span<const TouchControlData> touches) {
             if (eng::Image* image = Picture()) {
                 image->sprite = _sprite;
                 image->color = eng::Color::white();
+                // Shown under the finger: the tool is on the screen again,
+                // so the next fly-off has to carry it out.
+                if (_sprite) _isOutOfScreen = false;
             }
             if (_objectNeedDisappear && _object) _object->setActive(false);
             Swing();

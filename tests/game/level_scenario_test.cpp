@@ -85,9 +85,10 @@ TEST_P(LevelScenario, PlaysDiscoveryAndDigIntoTheCleanStage) {
                                LevelWorld::kTransitionFrames));
 }
 
-INSTANTIATE_TEST_SUITE_P(TwoRelics, LevelScenario,
+INSTANTIATE_TEST_SUITE_P(Relics, LevelScenario,
                          ::testing::Values(RelicCase{0, ELocation::Desert, EGameMode::BronzeAndCeramic},
-                                           RelicCase{1, ELocation::Snowfield, EGameMode::WoodwareAndLacquerware}),
+                                           RelicCase{1, ELocation::Snowfield, EGameMode::WoodwareAndLacquerware},
+                                           RelicCase{2, ELocation::Desert, EGameMode::CalligraphyAndPainting}),
                          [](const auto& info) { return "Relic" + std::to_string(info.param.id); });
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/app/shell/ui_manager.h"
 #include "game/data/stage_templates.h"
 #include "game/framework/rect_utility.h"
+#include "game/restoration/clean_materials.h"
 #include "game/restoration/destroyable_barrier.h"
 #include "game/restoration/dig_game_play_scene.h"
 #include "game/restoration/discovery_game_play_scene.h"
@@ -30,6 +31,7 @@ LevelWorld::LevelWorld(int relicId, ELaunchStage stage, std::filesystem::path da
     setup.contentFolder = RV_SOURCE_DIR "/content";
     setup.artFolder = RV_BINARY_DIR "/content/art";
     eng::installEngineSystems(world(), setup);
+    AddCleanMaterials(world().system<eng::AssetSystem>()->library());
     auto& device = world().addSystem<eng::FixedDeviceServices>();
     device.language = "English";
     _dataFolder = std::filesystem::temp_directory_path() /

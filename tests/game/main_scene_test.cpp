@@ -14,6 +14,7 @@
 #include "engine/io/scene_types.h"
 #include "engine/ui/image.h"
 #include "game/app/game_types.h"
+#include "game/restoration/clean_materials.h"
 #include "game/app/main_game_state_machine.h"
 #include "game/app/shell/back_button.h"
 #include "game/app/shell/ui_manager.h"
@@ -34,6 +35,7 @@ TEST(MainScene, StartsTheGameOnTheStartScreen) {
     s.world().addSystem<eng::FixedDeviceServices>().language = "English";
     const eng::SceneTypes types = MakeSceneTypes();
     eng::AssetLibrary assets(RV_BINARY_DIR "/content/art");
+    AddCleanMaterials(assets);
     const eng::SceneLoader loader(types, assets, RV_SOURCE_DIR "/content");
     eng::LogCapture capture;
     const auto loaded = loader.load(s.world(), "scenes/main.json");

@@ -138,10 +138,9 @@ TEST_P(LevelBinary, PlaysDiscoveryAndDigIntoTheCleanStage) {
     else EXPECT_LT(landscape.b + 40, landscape.r) << "desert";
     // The dig ground is darker than the landscape above it.
     EXPECT_LT(Corner(*dig).r + Corner(*dig).g, landscape.r + landscape.g);
-    // The stand-in Clean stage: a pale green backdrop.
+    // The Clean stage's work table: warm wood, far more red than blue.
     const Mean backdrop = Corner(*clean);
-    EXPECT_GT(backdrop.g, backdrop.r);
-    EXPECT_GT(backdrop.g, 200);
+    EXPECT_GT(backdrop.r, backdrop.b + 60);
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoRelics, LevelBinary, ::testing::ValuesIn(kRelics),
@@ -153,7 +152,7 @@ TEST(LevelOption, AnUnknownLevelSaysTheValidRange) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
     std::ifstream in("/tmp/rv-level-option.txt");
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_NE(text.find("the levels are 0 to 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("the levels are 0 to 2"), std::string::npos) << text;
     std::remove("/tmp/rv-level-option.txt");
 }
 

@@ -1,0 +1,238 @@
+// Plays the Clean stage of each category in the real game under Xvfb,
+// opened with --level N --stage clean, by scripted touches only: every piece
+// rubbed all over with every tool, the tweezers tapped, the potion poured
+// into the washer and its green button pressed, into the Repair stage. The
+// log tells the stages; the screenshots show a half-rubbed and a clean piece.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/texture.h"
+#include "engine/io/scene_assets.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kBinary = RV_BINARY_DIR "/game/relicvale";
+
+struct Point {
+    float x, y;  // canvas units from the centre of the 1920x1080 layout
+};
+
+std::string At(Point p) {
+    std::ostringstream out;
+    out << (960 + p.x) / 1920 * 100 << "% " << (540 + p.y) / 1080 * 100 << "%";
+    return out.str();
+}
+
+// One stroke over a piece's box (half sizes in canvas units): rows and steps
+// closer than the brush, as it shows on the screen, is wide.
+std::string Rub(Point centre, Point half, float brush, bool stopHalfway = false) {
+    std::vector<float> rows;
+    for (float y = -half.y + brush * 0.6f; y < half.y - brush * 0.3f; y += brush * 1.3f) rows.push_back(y);
+    rows.push_back(half.y - brush * 0.6f);
+    if (stopHalfway) rows.resize(rows.size() / 2);
+    std::string out;
+    bool down = false;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        std::vector<float> xs;
+        for (float x = -half.x + 8; x < half.x - 8; x += brush * 0.7f) xs.push_back(x);
+        xs.push_back(half.x - 8);
+        if (row % 2 == 1) std::reverse(xs.begin(), xs.end());
+        for (float x : xs) {
+            out += (down ? "move 0 " : "down 0 ") + At({centre.x + x, centre.y + rows[row]}) + "\nwait 1\n";
+            down = true;
+        }
+    }
+    if (!stopHalfway) out += "up 0\nwait 2\n";
+    return out;
+}
+
+std::string Tap(Point p) { return "tap " + At(p) + "\nwait 3\n"; }
+
+struct Mean {
+    double r = 0, g = 0, b = 0;
+};
+
+// The mean colour around a canvas point.
+Mean MeanAround(const eng::Texture& picture, Point p, float half) {
+    Mean mean;
+    int count = 0;
+    const float sx = picture.width() / 1920.0f, sy = picture.height() / 1080.0f;
+    for (int y = static_cast<int>((540 + p.y - half) * sy); y < static_cast<int>((540 + p.y + half) * sy); ++y)
+        for (int x = static_cast<int>((960 + p.x - half) * sx); x < static_cast<int>((960 + p.x + half) * sx); ++x) {
+            const eng::Color32 c = picture.pixel(x, y);
+            mean.r += c.r, mean.g += c.g, mean.b += c.b;
+            ++count;
+        }
+    if (count > 0) mean.r /= count, mean.g /= count, mean.b /= count;
+    return mean;
+}
+
+// Pixels in a box around a canvas point that `keep` accepts, as a share of the box.
+template <class Keep>
+double ShareAround(const eng::Texture& picture, Point p, Point half, Keep keep) {
+    int count = 0, kept = 0;
+    const float sx = picture.width() / 1920.0f, sy = picture.height() / 1080.0f;
+    for (int y = static_cast<int>((540 + p.y - half.y) * sy); y < static_cast<int>((540 + p.y + half.y) * sy); ++y)
+        for (int x = static_cast<int>((960 + p.x - half.x) * sx); x < static_cast<int>((960 + p.x + half.x) * sx); ++x) {
+            ++count;
+            if (keep(x, y)) ++kept;
+        }
+    return count > 0 ? static_cast<double>(kept) / count : 0;
+}
+
+// The share of a box whose pixels changed visibly between two screenshots.
+double ChangedShare(const eng::Texture& a, const eng::Texture& b, Point p, Point half) {
+    return ShareAround(a, p, half, [&](int x, int y) {
+        const eng::Color32 c = a.pixel(x, y), d = b.pixel(x, y);
+        return std::abs(c.r - d.r) + std::abs(c.g - d.g) + std::abs(c.b - d.b) > 60;
+    });
+}
+
+class CleanBinary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(kBinary)) << "relicvale is not built";
+        ASSERT_EQ(std::system("command -v xvfb-run > /dev/null 2>&1"), 0) << "xvfb-run is missing: run tools/install-deps.sh";
+        dir = fs::temp_directory_path() /
+              ("relicvale-clean-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!dir.empty() && !HasFailure()) fs::remove_all(dir);
+    }
+
+    std::string Run(const std::string& script, int level) {
+        std::ofstream(dir / "script.txt") << script;
+        const std::string command = "xvfb-run -a -s \"-screen 0 1920x1080x24\" env MESA_SHADER_CACHE_DIR=" +
+                                    (dir / "mesa").string() + " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" RV_SOURCE_DIR
+                                    "/tools/lsan.supp " + kBinary.string() + " --window 960x540 --offline --language English" +
+                                    " --data-dir " + (dir / "data").string() + " --level " + std::to_string(level) +
+                                    " --stage clean --script " + (dir / "script.txt").string() + " > " +
+                                    (dir / "log").string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        std::ifstream in(dir / "log");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::string Screenshot(const char* name) { return "screenshot " + (dir / name).string() + "\n"; }
+    std::shared_ptr<eng::Texture> Shot(const char* name) {
+        auto picture = eng::decodePngFile(dir / name);
+        EXPECT_NE(picture, nullptr) << name;
+        return picture;
+    }
+    void ExpectStages(const std::string& log, int level) {
+        EXPECT_NE(log.find("level " + std::to_string(level) + ": Clean"), std::string::npos) << log;
+        EXPECT_NE(log.find("level " + std::to_string(level) + ": Repair"), std::string::npos) << log;
+        EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+    }
+
+    fs::path dir;
+};
+
+// Waits are frames, and the window runs on real time at whatever rate it
+// draws: these are long enough for the fastest rate seen (about 200 frames
+// a second). The transition uncovers the screen and the hand brings the
+// first tool; later, the tool flies off and the hand brings the next.
+constexpr const char* kUntilPlayable = "wait 700\n";
+constexpr const char* kUntilNextTool = "wait 400\n";
+
+TEST_F(CleanBinary, BronzeCauldronBrushAwlAndAirGun) {
+    const Point slots[] = {{-630, 40}, {-210, 40}, {210, 40}, {630, 40}};
+    const Point half{150, 150};
+    const float brush = 50 * 0.9f;
+    std::string script = kUntilPlayable + Screenshot("start.png");
+    for (int tool = 0; tool < 3; ++tool) {
+        if (tool > 0) script += kUntilNextTool;
+        for (Point s : slots) {
+            if (tool == 1 && s.x == slots[0].x)
+                script += Rub(s, half, brush, true) + "wait 2\n" + Screenshot("half.png") + "up 0\nwait 2\n";
+            script += Rub(s, half, brush);
+        }
+    }
+    // Shot at once: the stage waits 3 s on the clean pieces before it moves on.
+    script += "wait 30\n" + Screenshot("clean.png");
+    script += "wait 1500\nquit\n";
+    const std::string log = Run(script, 0);
+    ExpectStages(log, 0);
+    auto start = Shot("start.png"), half50 = Shot("half.png"), clean = Shot("clean.png");
+    ASSERT_TRUE(start && half50 && clean);
+    // The rubbed rows (the lower half) have lost the dust; the top keeps it.
+    const Point lower{slots[0].x, slots[0].y - 80}, upper{slots[0].x, slots[0].y + 100};
+    const double rubbed = ChangedShare(*half50, *start, lower, {130, 60});
+    EXPECT_GT(rubbed, 0.08);
+    EXPECT_LT(ChangedShare(*half50, *start, upper, {130, 30}), rubbed / 3);
+    // The clean bronze is green; none of the dirt was.
+    for (Point s : slots) {
+        const auto green = [](const eng::Texture& p) {
+            return [&p](int x, int y) { const eng::Color32 c = p.pixel(x, y); return c.g > c.r + 25 && c.g > c.b; };
+        };
+        EXPECT_GT(ShareAround(*clean, s, {140, 140}, green(*clean)), 0.1) << "piece at " << s.x;
+        EXPECT_LT(ShareAround(*start, s, {140, 140}, green(*start)), 0.01) << "piece at " << s.x;
+    }
+}
+
+TEST_F(CleanBinary, LacquerBoxCupBrushWasherAndPotion) {
+    const Point slots[] = {{260, 130}, {680, 130}, {250, -230}};
+    const Point half{170, 110};
+    const float brush = 50 * 0.55f;
+    const Point water{-520, -209}, greenButton{-313, 106};
+    std::string script = kUntilPlayable + Screenshot("start.png");
+    for (int tool = 0; tool < 2; ++tool) {
+        if (tool > 0) script += kUntilNextTool;
+        for (Point s : slots) {
+            if (tool == 0 && s.x == slots[0].x)
+                script += Rub(s, half, brush, true) + "wait 2\n" + Screenshot("half.png") + "up 0\nwait 2\n";
+            script += Rub(s, half, brush);
+        }
+    }
+    // The pieces fly into the washer and the water rises (over 7 s); then the
+    // potion comes to the finger already held over the water, and pours.
+    script += "wait 500\ndown 0 " + At(water) + "\nwait 2200\nup 0\nwait 20\n" + Screenshot("clean.png");
+    script += "wait 60\n" + Tap(greenButton) + Tap(greenButton) + "wait 1500\nquit\n";
+    const std::string log = Run(script, 1);
+    ExpectStages(log, 1);
+    auto start = Shot("start.png"), half50 = Shot("half.png"), clean = Shot("clean.png");
+    ASSERT_TRUE(start && half50 && clean);
+    EXPECT_GT(ChangedShare(*half50, *start, {slots[0].x, slots[0].y - 60}, {150, 40}), 0.05) << "the rubbed half";
+    const Mean drumBefore = MeanAround(*start, {water.x + 150, water.y - 100}, 30);
+    const Mean drumAfter = MeanAround(*clean, {water.x + 150, water.y - 100}, 30);
+    EXPECT_GT(drumBefore.b, drumBefore.r) << "an empty drum is pale blue";
+    EXPECT_GT(drumAfter.r, drumAfter.g + 40) << "the potion turned the water pink";
+}
+
+TEST_F(CleanBinary, LandscapeScrollCupThenTweezers) {
+    const Point slots[] = {{-580, 40}, {0, 40}, {580, 40}};
+    const Point half{240, 150};
+    const float brush = 50 * 0.8f;
+    std::string script = kUntilPlayable + Screenshot("start.png");
+    for (Point s : slots) {
+        if (s.x == slots[0].x) script += Rub(s, half, brush, true) + "wait 2\n" + Screenshot("half.png") + "up 0\nwait 2\n";
+        script += Rub(s, half, brush);
+    }
+    script += kUntilNextTool;
+    for (Point s : slots) script += Tap(s) + Tap(s) + Tap(s);
+    script += "wait 40\n" + Screenshot("clean.png") + "wait 1500\nquit\n";
+    const std::string log = Run(script, 2);
+    ExpectStages(log, 2);
+    auto start = Shot("start.png"), half50 = Shot("half.png"), clean = Shot("clean.png");
+    ASSERT_TRUE(start && half50 && clean);
+    EXPECT_GT(ChangedShare(*half50, *start, {slots[0].x, slots[0].y - 80}, {180, 50}), 0.1) << "the rubbed half";
+    for (Point s : slots) EXPECT_GT(ChangedShare(*clean, *start, s, {180, 100}), 0.3) << "piece at " << s.x;
+}
+
+}  // namespace
