@@ -26,65 +26,13 @@
 #include "game/restoration/game_scene.h"
 #include "game/restoration/mask_picture.h"
 #include "game/restoration/wl_clean_game_play_scene.h"
+#include "tests/game/clean_helpers.h"
 #include "tests/game/level_world.h"
 
 namespace rv::test {
 namespace {
 
 using Stage = BronzeAndCeramicGameMode::EStage;
-
-eng::Vec2 ScreenPointAt(LevelWorld& level, const eng::SceneObject& object, eng::Vec2 local) {
-    const eng::Transform& t = object.transform();
-    const eng::Vec3 at = t.transformPoint(eng::Vec3(local));
-    const eng::Camera* camera = nullptr;
-    if (auto* canvas = object.componentInParent<eng::Canvas>(true)) camera = canvas->rootCanvas()->camera.get();
-    else camera = eng::Camera::main(level.world());
-    return eng::worldToScreenPoint(camera, at);
-}
-
-// One stroke over the whole piece: rows closer than the brush is wide,
-// steps shorter than its radius, so no texel is missed.
-void RubAll(LevelWorld& level, const DirtyItemPiece& piece) {
-    const eng::Rect r = piece.transform().rect();
-    const float brush = piece.Mask() ? piece.Mask()->BrushSize() : MaskPicture::kDefaultBrushSize;
-    const float rowStep = brush * 1.4f, step = brush * 0.8f;
-    bool pressed = false;
-    int row = 0;
-    for (float y = r.min.y + brush * 0.6f; y < r.max().y + rowStep * 0.5f; y += rowStep, ++row) {
-        const float yy = std::min(y, r.max().y - brush * 0.6f);
-        for (float i = 0; i <= r.width(); i += step) {
-            const float x = row % 2 == 0 ? r.min.x + std::min(i, r.width() - 10) + 5 : r.max().x - std::min(i, r.width() - 10) - 5;
-            const eng::Vec2 at = ScreenPointAt(level, piece.object(), {x, yy});
-            if (!pressed) level.scenario().press(at);
-            else level.scenario().moveTo(at);
-            pressed = true;
-        }
-    }
-    level.scenario().release().runFrames(1);
-}
-
-// Rubs every piece that is ready until none is, then waits for the bounce.
-void RubEveryPiece(LevelWorld& level, CleanGamePlayScene& scene) {
-    for (int pass = 0; pass < 3; ++pass)
-        for (const eng::Ref<DirtyItemPiece>& ref : scene.Pieces())
-            if (DirtyItemPiece* piece = ref.get(); piece && piece->IsReadyToClean() && !piece->IsPlayAnimation())
-                RubAll(level, *piece);
-    ASSERT_TRUE(level.RunUntil([&] {
-        for (const eng::Ref<DirtyItemPiece>& ref : scene.Pieces())
-            if (ref && ref->IsReadyToClean()) return false;
-        return true;
-    }, 120)) << "a piece is still dirty after being rubbed all over";
-}
-
-// Waits for the hand to bring the next tool and the pieces to take it.
-bool WaitForTool(LevelWorld& level, CleanGamePlayScene& scene) {
-    return level.RunUntil([&] {
-        if (scene.IsCleanStopped()) return false;
-        for (const eng::Ref<DirtyItemPiece>& ref : scene.Pieces())
-            if (ref && ref->IsReadyToClean()) return true;
-        return false;
-    }, 600);
-}
 
 float Factor(const DirtyItemPiece& piece, const char* name) {
     const eng::Image* image = piece.object().component<eng::Image>();

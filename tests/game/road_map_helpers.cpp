@@ -7,12 +7,14 @@
 #include "engine/ui/button.h"
 #include "game/app/game_flow.h"
 #include "game/app/shell/ui_manager.h"
+#include "game/restoration/clean_game_play_scene.h"
 #include "game/restoration/game_mode.h"
 #include "game/restoration/game_scene.h"
 #include "game/restoration/transition_scene.h"
 #include "game/restoration/stand_in_game_play_scene.h"
 #include "game/roadmap/level.h"
 #include "game/roadmap/level_screen.h"
+#include "tests/game/clean_helpers.h"
 
 namespace rv::test {
 
@@ -55,15 +57,19 @@ bool TapLevelUntilItRuns(LevelWorld& game, int levelId) {
 void FinishRunningLevel(LevelWorld& game) {
     game.PlayDiscovery();
     game.PlayDig();
-    for (const char* name : {"CleanScene", "RepairScene"}) {
-        GameScene* container = game.Container(name);
-        ASSERT_TRUE(game.RunUntil([&] { return container->Scene() && container->Scene()->IsPlayable(); },
-                                  LevelWorld::kTransitionFrames))
-            << name << " never became playable";
-        auto* stage = dynamic_cast<StandInGamePlayScene*>(container->Scene());
-        ASSERT_NE(stage, nullptr) << name;
-        game.Tap(stage->_finishButton->object());
-    }
+    // The first level's Clean stage only rubs; Repair is still the stand-in.
+    GameScene* clean = game.Container("CleanScene");
+    ASSERT_TRUE(game.RunUntil([&] { return clean->Scene() && clean->Scene()->IsPlayable(); }, LevelWorld::kTransitionFrames))
+        << "CleanScene never became playable";
+    auto* cleaning = dynamic_cast<CleanGamePlayScene*>(clean->Scene());
+    ASSERT_NE(cleaning, nullptr);
+    PlayRubbingClean(game, *cleaning);
+    GameScene* repair = game.Container("RepairScene");
+    ASSERT_TRUE(game.RunUntil([&] { return repair->Scene() && repair->Scene()->IsPlayable(); }, LevelWorld::kTransitionFrames))
+        << "RepairScene never became playable";
+    auto* stage = dynamic_cast<StandInGamePlayScene*>(repair->Scene());
+    ASSERT_NE(stage, nullptr);
+    game.Tap(stage->_finishButton->object());
     ASSERT_TRUE(game.RunUntil([&] { return StateOf(game) == "museumscreen"; }, LevelWorld::kTransitionFrames))
         << StateOf(game);
     // The museum opens under the transition, which then uncovers it.
