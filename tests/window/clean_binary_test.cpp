@@ -18,6 +18,7 @@
 
 #include "engine/core/texture.h"
 #include "engine/io/scene_assets.h"
+#include "tests/window/touch_script.h"
 
 namespace fs = std::filesystem;
 
@@ -25,37 +26,11 @@ namespace {
 
 const fs::path kBinary = RV_BINARY_DIR "/game/relicvale";
 
-struct Point {
-    float x, y;  // canvas units from the centre of the 1920x1080 layout
-};
+using Point = rv::test::LayoutPoint;
 
-std::string At(Point p) {
-    std::ostringstream out;
-    out << (960 + p.x) / 1920 * 100 << "% " << (540 + p.y) / 1080 * 100 << "%";
-    return out.str();
-}
-
-// One stroke over a piece's box (half sizes in canvas units): rows and steps
-// closer than the brush, as it shows on the screen, is wide.
+std::string At(Point p) { return rv::test::ScriptAt(p); }
 std::string Rub(Point centre, Point half, float brush, bool stopHalfway = false) {
-    std::vector<float> rows;
-    for (float y = -half.y + brush * 0.6f; y < half.y - brush * 0.3f; y += brush * 1.3f) rows.push_back(y);
-    rows.push_back(half.y - brush * 0.6f);
-    if (stopHalfway) rows.resize(rows.size() / 2);
-    std::string out;
-    bool down = false;
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        std::vector<float> xs;
-        for (float x = -half.x + 8; x < half.x - 8; x += brush * 0.7f) xs.push_back(x);
-        xs.push_back(half.x - 8);
-        if (row % 2 == 1) std::reverse(xs.begin(), xs.end());
-        for (float x : xs) {
-            out += (down ? "move 0 " : "down 0 ") + At({centre.x + x, centre.y + rows[row]}) + "\nwait 1\n";
-            down = true;
-        }
-    }
-    if (!stopHalfway) out += "up 0\nwait 2\n";
-    return out;
+    return rv::test::ScriptRub(centre, half, brush, stopHalfway);
 }
 
 std::string Tap(Point p) { return "tap " + At(p) + "\nwait 3\n"; }
@@ -160,7 +135,8 @@ TEST_F(CleanBinary, BronzeCauldronBrushAwlAndAirGun) {
         if (tool > 0) script += kUntilNextTool;
         for (Point s : slots) {
             if (tool == 1 && s.x == slots[0].x)
-                script += Rub(s, half, brush, true) + "wait 2\n" + Screenshot("half.png") + "up 0\nwait 2\n";
+                script += Screenshot("before.png") + Rub(s, half, brush, true) + "wait 2\n" + Screenshot("half.png") +
+                          "up 0\nwait 2\n";
             script += Rub(s, half, brush);
         }
     }
@@ -169,13 +145,15 @@ TEST_F(CleanBinary, BronzeCauldronBrushAwlAndAirGun) {
     script += "wait 1500\nquit\n";
     const std::string log = Run(script, 0);
     ExpectStages(log, 0);
-    auto start = Shot("start.png"), half50 = Shot("half.png"), clean = Shot("clean.png");
-    ASSERT_TRUE(start && half50 && clean);
-    // The rubbed rows (the lower half) have lost the dust; the top keeps it.
+    auto start = Shot("start.png"), before = Shot("before.png"), half50 = Shot("half.png"), clean = Shot("clean.png");
+    ASSERT_TRUE(start && before && half50 && clean);
+    // The rubbed rows (the lower half) have lost their layer; the top keeps
+    // it. Compared with the frame just before that stroke, since how much
+    // the earlier tools took off depends on how fast the window ran.
     const Point lower{slots[0].x, slots[0].y - 80}, upper{slots[0].x, slots[0].y + 100};
-    const double rubbed = ChangedShare(*half50, *start, lower, {130, 60});
+    const double rubbed = ChangedShare(*half50, *before, lower, {130, 60});
     EXPECT_GT(rubbed, 0.08);
-    EXPECT_LT(ChangedShare(*half50, *start, upper, {130, 30}), rubbed / 3);
+    EXPECT_LT(ChangedShare(*half50, *before, upper, {130, 30}), rubbed / 3);
     // The clean bronze is green; none of the dirt was.
     for (Point s : slots) {
         const auto green = [](const eng::Texture& p) {

@@ -1,7 +1,7 @@
 // The real game under Xvfb, by scripted taps only: from the start screen to
 // the road map, level 1 played to its repaired relic (Discovery and Dig by
-// taps, the stand-in Clean and Repair stages by their buttons), the museum,
-// back to the start screen and quit; then the game starts again and the map
+// taps, the Clean stage rubbed piece by piece, the stand-in Repair stage by
+// its button), the museum, back to the start screen and quit; then the game starts again and the map
 // shows level 1 in colour, level 2 next and the car at level 1.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 
 #include "engine/core/texture.h"
 #include "engine/io/scene_assets.h"
+#include "tests/window/touch_script.h"
 
 namespace fs = std::filesystem;
 
@@ -24,25 +25,33 @@ namespace {
 
 const fs::path kBinary = RV_BINARY_DIR "/game/relicvale";
 
-struct Point {
-    float x, y;  // canvas units from the centre of the 1920x1080 layout
-};
+using Point = rv::test::LayoutPoint;
 
 // Where the authored content puts things (content/scenes/...).
 const Point kStartButton{0, -190};
 const Point kLevel1{-110, 40};         // the badge of level 1 while the map shows its left end
 const Point kLevel1Picture{-110, 61};  // the relic's picture on it
-const Point kStageDone{0, -390};       // the stand-in stages' button
+const Point kStageDone{0, -390};       // the stand-in Repair stage's button
+// Relic 0's Clean stage: four pieces on the table, each rubbed with the
+// brush, the awl and the air gun in turn (as in clean_binary_test.cpp).
+const std::vector<Point> kCleanSlots{{-630, 40}, {-210, 40}, {210, 40}, {630, 40}};
+constexpr Point kCleanHalf{150, 150};
+constexpr float kCleanBrush = 50 * 0.9f;
 // Relic 0's Discovery and Dig layouts (as in level_binary_test.cpp).
 const std::vector<Point> kEntrances{{-420, 160}, {120, -80}, {620, 150}};
 const std::vector<Point> kDiscoveryExtras{{-160, -320}, {420, -330}};
 const std::vector<Point> kSlots{{-300, 180}, {120, 220}, {560, 160}, {-120, -190}, {300, -170}, {680, -260}};
 const std::vector<Point> kDigExtras{{-560, 40}, {360, 30}};
 
-std::string At(Point p) {
-    std::ostringstream out;
-    out << (960 + p.x) / 1920 * 100 << "% " << (540 + p.y) / 1080 * 100 << "%";
-    return out.str();
+std::string At(Point p) { return rv::test::ScriptAt(p); }
+
+std::string RubTheCleanStage() {
+    std::string out = "wait 700\n";  // the transition uncovers the table, the hand brings the brush
+    for (int tool = 0; tool < 3; ++tool) {
+        if (tool > 0) out += "wait 400\n";  // the tool flies off, the hand brings the next
+        for (Point s : kCleanSlots) out += rv::test::ScriptRub(s, kCleanHalf, kCleanBrush);
+    }
+    return out;
 }
 
 std::string TapTimes(Point p, int times) {
@@ -122,7 +131,7 @@ TEST_F(RoadmapBinary, ALevelRepairedOnTheMapStaysRepairedAfterARestart) {
     for (Point s : kSlots) script += TapTimes({s.x + 10, s.y - 5}, 6);
     for (Point s : kDigExtras) script += TapTimes(s, 6);
     for (Point s : kSlots) script += TapTimes(s, 6) + "wait 20\n";
-    script += "wait 720\n" + TapTimes(kStageDone, 1) + "wait 720\n" + TapTimes(kStageDone, 1);
+    script += RubTheCleanStage() + "wait 720\n" + TapTimes(kStageDone, 1);
     // The museum opens under the transition; the back key leaves it.
     script += "wait 720\n" + Screenshot("museum.png") + "back\nwait 10\nback\nwait 120\n" +
               Screenshot("start_again.png") + "quit\n";
