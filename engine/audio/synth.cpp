@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/core/log.h"
@@ -330,7 +331,12 @@ AudioClip render(const SoundDesc& desc, int sampleRate) {
     }
     normalise(samples, desc.peak);
     if (!desc.loop) declickEdges(samples, channels, rate);
-    return AudioClip::fromFloat(desc.name, sampleRate, channels, std::move(samples));
+    // Mixed in floats, kept in 16 bits: half the memory of every clip the game holds.
+    std::vector<std::int16_t> pcm(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        pcm[i] = static_cast<std::int16_t>(std::clamp(std::lround(samples[i] * 32768.0f), -32768L, 32767L));
+    samples = {};
+    return AudioClip::fromInt16(desc.name, sampleRate, channels, std::move(pcm));
 }
 
 }  // namespace eng::synth

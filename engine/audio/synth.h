@@ -90,6 +90,7 @@ float noteFrequency(std::string_view name);
 // The length in seconds a one-shot renders to (loops: their duration).
 float renderedDuration(const SoundDesc& desc);
 
+// Mixed in floats and kept as 16-bit samples.
 AudioClip render(const SoundDesc& desc, int sampleRate);
 
 }  // namespace eng::synth

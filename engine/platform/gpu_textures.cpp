@@ -52,6 +52,7 @@ bool GpuTextures::create(Entry& entry, Texture& texture) {
 SDL_Texture* GpuTextures::get(const std::shared_ptr<Texture>& texture) {
     if (!texture) return nullptr;
     Entry& entry = entries_[texture.get()];
+    entry.lastDrawn = frame_;
     // Expired: new here, or a dead texture's address taken by a new one.
     const bool fresh = entry.source.expired();
     if (fresh || entry.width != texture->width() || entry.height != texture->height()) {
@@ -87,8 +88,13 @@ void GpuTextures::decodeAhead(const std::vector<std::shared_ptr<Texture>>& textu
 }
 
 void GpuTextures::sweep() {
+    ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.source.expired()) {
+        const std::shared_ptr<Texture> source = it->second.source.lock();
+        // Only pictures that decode again from their file: textures written
+        // at run time keep what was drawn into them.
+        const bool idle = source && !source->keepsCpuCopy() && frame_ - it->second.lastDrawn > kIdleFrames;
+        if (!source || idle) {
             release(it->second);
             it = entries_.erase(it);
         } else {

@@ -1,8 +1,10 @@
 #pragma once
 // The renderer's copies of engine textures. A texture is uploaded whole the
 // first time it is drawn (or after it changed size); later only the region
-// it reports as changed since the last draw goes up. Copies of textures that
-// no longer exist are dropped by sweep().
+// it reports as changed since the last draw goes up. sweep(), once a frame,
+// drops the copies of textures that no longer exist, and those of pictures
+// that can decode again and have not been drawn for kIdleFrames (a screen no
+// longer shown): they decode and go up again if drawn later.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -35,6 +37,7 @@ public:
     // worker threads, so a screen of new pictures waits for the largest one,
     // not for all of them in turn.
     void decodeAhead(const std::vector<std::shared_ptr<Texture>>& textures);
+    static constexpr std::uint64_t kIdleFrames = 30;
     void sweep();
     void clear();
 
@@ -46,6 +49,7 @@ private:
         std::weak_ptr<Texture> source;
         SDL_Texture* gpu = nullptr;  // owned; destroyed with the entry
         int width = 0, height = 0;
+        std::uint64_t lastDrawn = 0;  // frame_ when last asked for
     };
     void release(Entry& entry);
     bool create(Entry& entry, Texture& texture);
@@ -53,6 +57,7 @@ private:
     SDL_Renderer* renderer_;
     std::map<const Texture*, Entry> entries_;
     UploadStats stats_;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace eng

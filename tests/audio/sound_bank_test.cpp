@@ -121,6 +121,6 @@ TEST(SoundBankTest, DeferredRenderingMakesTheSameClipOnFirstLookUp) {
     const eng::SoundAsset* b = later.find("Chime");
     ASSERT_TRUE(a && b && a->clip && b->clip);
     EXPECT_GT(a->clip->frameCount(), 0u);
-    EXPECT_TRUE(std::ranges::equal(a->clip->floatSamples(), b->clip->floatSamples()));
+    EXPECT_TRUE(std::ranges::equal(a->clip->int16Samples(), b->clip->int16Samples()));
     EXPECT_EQ(later.find("Chime")->clip, b->clip) << "rendered once, then kept";
 }

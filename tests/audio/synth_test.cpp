@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/synth.h"
@@ -43,8 +44,9 @@ TEST(SynthTest, SineHasItsPitchAndTheOneShotItsLength) {
     // 441 Hz over the steady half second from 0.3 s to 0.8 s: 441 crossings.
     EXPECT_NEAR(zeroCrossings(clip, kRate * 3 / 10, kRate * 8 / 10), 441, 2);
     float peak = 0;
-    for (float s : clip.floatSamples()) peak = std::max(peak, std::fabs(s));
+    for (std::size_t i = 0; i < clip.frameCount(); ++i) peak = std::max(peak, std::fabs(clip.sample(i, 0)));
     EXPECT_NEAR(peak, d.peak, 1e-4f);
+    EXPECT_EQ(clip.format(), eng::SampleFormat::Int16) << "rendered sounds are kept in 16 bits";
     EXPECT_EQ(clip.sample(0, 0), 0.0f);                     // silent first sample
     EXPECT_EQ(clip.sample(clip.frameCount() - 1, 0), 0.0f);  // and last
 }
@@ -66,7 +68,7 @@ TEST(SynthTest, RenderingIsDeterministicAndNoiseDiffersPerNote) {
     const eng::AudioClip a = render(d, kRate);
     const eng::AudioClip b = render(d, kRate);
     ASSERT_EQ(a.frameCount(), b.frameCount());
-    EXPECT_TRUE(std::equal(a.floatSamples().begin(), a.floatSamples().end(), b.floatSamples().begin()));
+    EXPECT_TRUE(std::ranges::equal(a.int16Samples(), b.int16Samples()));
     const std::size_t second = kRate / 5;
     int same = 0;
     for (std::size_t i = 100; i < 1000; ++i) same += a.sample(i, 0) == a.sample(second + i, 0);
