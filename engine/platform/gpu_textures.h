@@ -37,7 +37,7 @@ public:
     // worker threads, so a screen of new pictures waits for the largest one,
     // not for all of them in turn.
     void decodeAhead(const std::vector<std::shared_ptr<Texture>>& textures);
-    static constexpr std::uint64_t kIdleFrames = 30;
+    static constexpr std::uint64_t kIdleFrames = 30;  // frames in a row a picture goes undrawn before its copy is dropped
     void sweep();
     void clear();
 

@@ -307,3 +307,28 @@ TEST_F(WindowTest, DecodedPicturesDropTheirCpuCopyAfterUploadAndOpaqueOnesStillF
     EXPECT_TRUE(near(at(p, 50, 50), {c.r / 2, c.g / 2, (c.b + 255) / 2}, 4)) << at(p, 50, 50);  // faded: blended
     EXPECT_EQ(decodes, 1);  // drawing again needs no texels
 }
+
+TEST_F(WindowTest, PicturesOfAHiddenScreenGiveUpTheirCopyAndDecodeAgainWhenShown) {
+    int decodes = 0;
+    auto picture = eng::Texture::deferred(8, 8, [&decodes](int w, int h) {
+        ++decodes;
+        return std::optional(std::vector<eng::Color32>(static_cast<std::size_t>(w * h), eng::Color32{0, 0, 255, 255}));
+    });
+    auto& backdrop = image("Backdrop", {0, 0}, {100, 100}, eng::Color::white());
+    backdrop.sprite = eng::Sprite::over(picture);
+    auto& mask = image("Mask", {120, 0}, {40, 40}, eng::Color::white());
+    mask.sprite = solidSprite(4, 4, {255, 0, 0, 255});  // made in code: nothing to decode it again from
+    frame();
+    ASSERT_EQ(renderer->textures().size(), 2u);
+    backdrop.object().setActive(false);
+    mask.object().setActive(false);
+    for (std::uint64_t i = 1; i < eng::GpuTextures::kIdleFrames; ++i) frame();
+    EXPECT_EQ(renderer->textures().size(), 2u) << "a short absence keeps both";
+    frame();
+    EXPECT_EQ(renderer->textures().size(), 1u) << "the picture's copy is gone, the code-made texture's stays";
+    backdrop.object().setActive(true);
+    const auto p = frame();
+    EXPECT_TRUE(near(at(p, 50, 50), kBlue));
+    EXPECT_EQ(decodes, 2);
+    EXPECT_FALSE(picture->hasCpuCopy());
+}
