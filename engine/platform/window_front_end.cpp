@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/app/audio_output.h"
 #include "engine/app/device_services.h"
 #include "engine/audio/sound_library.h"
@@ -37,6 +41,17 @@ bool isResize(const SDL_Event& e) {
            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED);
 }
 
+// Decoded pictures and rendered clips are large buffers that live a short
+// while (a picture's texels until upload). The C library's own threshold for
+// giving such buffers straight back to the system rises with the first one
+// freed, after which later ones stay in the heap: fix it, so a screen's
+// pictures leave the process when they are released.
+void returnLargeBuffersToTheSystem() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
 void saveFrame(Window& window, const std::string& file) {
     if (!file.empty()) writePng(file, window.readPixels());
 }
@@ -44,6 +59,7 @@ void saveFrame(Window& window, const std::string& file) {
 }  // namespace
 
 std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(FrontEndOptions options) {
+    returnLargeBuffersToTheSystem();
     std::unique_ptr<WindowFrontEnd> frontEnd(new WindowFrontEnd(std::move(options)));
     // Counted and scripted runs go as fast as they can; people get vsync.
     const bool paced = frontEnd->options_.frames <= 0 && !frontEnd->options_.script;
