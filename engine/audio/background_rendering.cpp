@@ -54,7 +54,7 @@ void BackgroundRendering::work(std::stop_token stop) {
         queue_.pop_front();
         rendering_ = job.name;
         lock.unlock();
-        auto clip = std::make_shared<const AudioClip>(synth::render(job.desc, job.sampleRate));
+        auto clip = std::make_shared<const AudioClip>(synth::render(job.desc, job.sampleRate, stop));
         lock.lock();
         rendering_.clear();
         finished_.push_back({std::move(job.name), std::move(clip)});

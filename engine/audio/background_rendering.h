@@ -25,7 +25,8 @@ public:
     };
 
     BackgroundRendering() = default;
-    // Stops after the sound being rendered (if any); what is still queued is dropped.
+    // Stops between two notes of the sound being rendered (if any); it and
+    // what is still queued are dropped.
     ~BackgroundRendering();
     BackgroundRendering(const BackgroundRendering&) = delete;
     BackgroundRendering& operator=(const BackgroundRendering&) = delete;

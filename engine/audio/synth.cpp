@@ -312,7 +312,7 @@ float renderedDuration(const SoundDesc& desc) {
     return std::min(duration, kMaxDuration);
 }
 
-AudioClip render(const SoundDesc& desc, int sampleRate) {
+AudioClip render(const SoundDesc& desc, int sampleRate, std::stop_token stop) {
     const float rate = static_cast<float>(sampleRate);
     const float duration = renderedDuration(desc);
     const int channels = desc.stereo ? 2 : 1;
@@ -327,6 +327,7 @@ AudioClip render(const SoundDesc& desc, int sampleRate) {
     for (std::size_t i = 0; i < desc.notes.size(); ++i) {
         const Note& note = desc.notes[i];
         if (note.instrument >= desc.instruments.size()) continue;
+        if (stop.stop_requested()) return AudioClip::fromInt16(desc.name, sampleRate, channels, {});
         renderNote(desc.instruments[note.instrument], note, rate, seed ^ (static_cast<std::uint32_t>(i + 1) * 0x9E3779B9u), out);
     }
     normalise(samples, desc.peak);

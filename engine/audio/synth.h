@@ -4,6 +4,7 @@
 // a state-variable filter with a cutoff sweep, and notes placed in time.
 // Rendering is deterministic: noise is seeded per note.
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,9 @@ float noteFrequency(std::string_view name);
 // The length in seconds a one-shot renders to (loops: their duration).
 float renderedDuration(const SoundDesc& desc);
 
-// Mixed in floats and kept as 16-bit samples.
-AudioClip render(const SoundDesc& desc, int sampleRate);
+// Mixed in floats and kept as 16-bit samples. A stop requested through
+// `stop` ends the work between two notes and gives an empty clip (a worker
+// that is shutting down does not finish a music loop nobody will hear).
+AudioClip render(const SoundDesc& desc, int sampleRate, std::stop_token stop = {});
 
 }  // namespace eng::synth

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stop_token>
 
 #include "engine/audio/synth.h"
 
@@ -147,6 +148,14 @@ TEST(SynthTest, NothingToRenderGivesAnEmptyClip) {
     EXPECT_TRUE(render(d, kRate).empty());
     d.notes.push_back({3, 0.0f, 1.0f, 440.0f, 1.0f});  // refers to no instrument
     EXPECT_TRUE(render(d, kRate).empty());
+}
+
+TEST(SynthTest, AStopRequestedBeforeTheNotesGivesAnEmptyClip) {
+    Instrument ins;
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_TRUE(render(single(ins, {0, 0.0f, 1.0f, 440.0f, 1.0f}), kRate, stop.get_token()).empty());
+    EXPECT_FALSE(render(single(ins, {0, 0.0f, 1.0f, 440.0f, 1.0f}), kRate).empty());
 }
 
 }  // namespace
