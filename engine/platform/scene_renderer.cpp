@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/screen_space.h"
@@ -86,6 +87,8 @@ Color tintOf(const Image& image) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile)
     : renderer_(renderer), textures_(renderer), texts_(renderer, std::move(fontFile)), dot_(makeDot()) {}
 
+SceneRenderer::~SceneRenderer() { dropLayer(); }
+
 bool SceneRenderer::draw(World& world) {
     const auto started = std::chrono::steady_clock::now();
     stats_ = {};
@@ -107,7 +110,7 @@ bool SceneRenderer::draw(World& world) {
     const std::uint64_t signature = frameSignature(w, h);
     const bool unchanged = skipUnchanged_ && !mustDraw_ && uploads == 0 && signature == lastSignature_;
     stats_.buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (!unchanged) submit();
+    if (!unchanged) submit(w, h, uploads > 0);
     lastSignature_ = signature;
     mustDraw_ = false;
     textures_.sweep();
@@ -136,11 +139,20 @@ std::uint64_t SceneRenderer::frameSignature(int width, int height) const {
     return hash;
 }
 
-void SceneRenderer::submit() {
+void SceneRenderer::submit(int width, int height, bool uploaded) {
+    const std::size_t fromLayer = updateLayer(width, height, uploaded);
     const Color32 clear = clearColor.toColor32();
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
-    for (std::size_t b = 0; b < usedBatches_; ++b) {
+    if (fromLayer > 0) {
+        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+        stats_.batches += static_cast<int>(fromLayer);
+    }
+    sendBatches(fromLayer, usedBatches_);
+}
+
+void SceneRenderer::sendBatches(std::size_t from, std::size_t to) {
+    for (std::size_t b = from; b < to; ++b) {
         PendingBatch& batch = batches_[b];
         const SDL_BlendMode blend = batch.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         if (batch.texture) SDL_SetTextureBlendMode(batch.texture, blend);
@@ -151,6 +163,65 @@ void SceneRenderer::submit() {
         if (recorder_) recorder_->push_back({batch.texture, batch.vertices, batch.indices});
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SceneRenderer::dropLayer() {
+    if (layer_) SDL_DestroyTexture(layer_);
+    layer_ = nullptr;
+    layerBatches_ = 0;
+}
+
+std::size_t SceneRenderer::updateLayer(int width, int height, bool uploaded) {
+    batchHashes_.resize(usedBatches_);
+    for (std::size_t b = 0; b < usedBatches_; ++b) {
+        std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
+        auto mix = [&hash](const void* data, std::size_t size) {
+            const auto* bytes = static_cast<const unsigned char*>(data);
+            for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+        };
+        const PendingBatch& batch = batches_[b];
+        mix(&batch.texture, sizeof batch.texture);
+        mix(&batch.opaque, sizeof batch.opaque);
+        mix(batch.vertices.data(), batch.vertices.size() * sizeof(SDL_Vertex));
+        mix(batch.indices.data(), batch.indices.size() * sizeof(int));
+        batchHashes_[b] = hash;
+    }
+    std::size_t common = 0;
+    while (common < batchHashes_.size() && common < lastBatchHashes_.size() &&
+           batchHashes_[common] == lastBatchHashes_[common])
+        ++common;
+    const std::size_t lastCommon = std::exchange(lastCommon_, common);
+    lastBatchHashes_.swap(batchHashes_);
+    // Counted and scripted runs, recordings and frames whose textures changed
+    // (a texel upload may sit under the layer) draw every batch; so does a
+    // frame after the target was lost.
+    if (!skipUnchanged_ || recorder_ || uploaded || mustDraw_ || width != layerWidth_ || height != layerHeight_) {
+        dropLayer();
+        layerWidth_ = width;
+        layerHeight_ = height;
+        if (!skipUnchanged_ || recorder_ || uploaded || mustDraw_) return 0;
+    }
+    if (layerBatches_ > 0 && layerBatches_ <= common) return layerBatches_;  // still what the frame starts with
+    dropLayer();
+    // A prefix shared by three frames in a row (and something after it that
+    // changes) is worth drawing once.
+    if (common == 0 || common == usedBatches_ || common != lastCommon) return 0;
+    layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!layer_ || SDL_SetRenderTarget(renderer_, layer_) != 0) {
+        dropLayer();
+        return 0;
+    }
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(layer_, SDL_ScaleModeNearest);  // copied pixel for pixel
+    const Color32 clear = clearColor.toColor32();
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer_);
+    const int batchesBefore = stats_.batches;
+    sendBatches(0, common);
+    stats_.batches = batchesBefore;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    layerBatches_ = common;
+    return layerBatches_;
 }
 
 void SceneRenderer::decodeAhead(const std::vector<RenderItem>& items) {

@@ -55,6 +55,9 @@ struct DrawnBatch {
 class SceneRenderer {
 public:
     explicit SceneRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile = kDefaultFontFile);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     Color clearColor{0.12f, 0.11f, 0.1f, 1};
 
@@ -94,7 +97,12 @@ private:
     // `opaque`: drawn without blending (an opaque picture or plain colour at full alpha).
     void addQuad(SDL_Texture* texture, const Quad& corners, const Quad& uv, Color tint, bool opaque = false);
     void flush();
-    void submit();
+    void submit(int width, int height, bool uploaded);
+    // Keeps `layer_` holding batches that stayed the same, or drops it; the
+    // number of leading batches it stands for (0: draw them all).
+    std::size_t updateLayer(int width, int height, bool uploaded);
+    void sendBatches(std::size_t from, std::size_t to);
+    void dropLayer();
     std::uint64_t frameSignature(int width, int height) const;
     SDL_Texture* skeletonImage(const std::filesystem::path& file);
 
@@ -125,6 +133,15 @@ private:
     bool skipUnchanged_ = false;
     bool mustDraw_ = true;
     std::uint64_t lastSignature_ = 0;
+    // In people's runs the leading batches that stayed as they were since the
+    // last frame (the backdrop under a pulsing button) are drawn once into
+    // `layer_`, which later frames copy in one go without blending before
+    // drawing the rest: a small change costs a copy, not every layer again.
+    std::vector<std::uint64_t> batchHashes_, lastBatchHashes_;
+    SDL_Texture* layer_ = nullptr;  // owned; a render target of the output's size
+    int layerWidth_ = 0, layerHeight_ = 0;
+    std::size_t layerBatches_ = 0;  // leading batches drawn into it
+    std::size_t lastCommon_ = 0;    // leading batches the last two frames shared
     RenderStats stats_;
     std::vector<DrawnBatch>* recorder_ = nullptr;
 };

@@ -332,3 +332,29 @@ TEST_F(WindowTest, PicturesOfAHiddenScreenGiveUpTheirCopyAndDecodeAgainWhenShown
     EXPECT_EQ(decodes, 2);
     EXPECT_FALSE(picture->hasCpuCopy());
 }
+
+// People's runs draw an unchanging start of the frame once and copy it later:
+// what shows must be the same as drawing everything, and a change under the
+// moving part must show at once.
+TEST_F(WindowTest, AStillBackdropUnderAMovingPartShowsRightFrameAfterFrame) {
+    renderer->setSkipUnchanged(true);
+    auto& backdrop = image("Backdrop", {0, 0}, {200, 100}, eng::Color{0, 0, 1, 1});
+    backdrop.sprite = solidSprite(4, 4, {255, 255, 255, 255});  // a batch of its own, under the mover's
+    auto& mover = image("Mover", {10, 10}, {20, 20}, eng::Color{1, 0, 0, 1});
+    for (int x = 10; x <= 60; x += 10) {
+        mover.transform().setAnchoredPosition({float(x), 10});
+        const auto p = frame();
+        EXPECT_TRUE(near(at(p, x + 5, 15), kRed)) << "frame with the mover at " << x;
+        EXPECT_TRUE(near(at(p, x - 5, 15), kBlue)) << "behind the mover at " << x;
+        EXPECT_TRUE(near(at(p, 150, 80), kBlue));
+    }
+    backdrop.color = eng::Color{0, 1, 0, 1};
+    mover.transform().setAnchoredPosition({80, 10});
+    auto p = frame();
+    EXPECT_TRUE(near(at(p, 150, 80), kGreen)) << at(p, 150, 80);
+    EXPECT_TRUE(near(at(p, 85, 15), kRed));
+    EXPECT_TRUE(near(at(p, 55, 15), kGreen)) << "where the mover was";
+    renderer->invalidate();
+    p = frame();
+    EXPECT_TRUE(near(at(p, 150, 80), kGreen));
+}
