@@ -12,6 +12,12 @@ endif()
 if(RV_WERROR)
   target_compile_options(rv_warnings INTERFACE -Werror)
 endif()
+if(RV_FUZZ)
+  # Coverage feedback for the fuzzer in every library; only the fuzz targets
+  # link the fuzzer's own main.
+  set(RV_SANITIZE ON)
+  target_compile_options(rv_warnings INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 if(RV_SANITIZE)
   target_compile_options(rv_warnings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(rv_warnings INTERFACE -fsanitize=address,undefined)
