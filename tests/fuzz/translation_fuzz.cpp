@@ -18,7 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!entry.is_string()) return 0;
         entries.push_back(entry.get<std::string>());
     }
-    rv::LoadTranslations(entries, "fuzz");
-    if (entries.size() > 3) (void)rv::Localization::GetText(entries.back());
+    // Fresh tables each time, so one input cannot hide behind an earlier one.
+    rv::LocalizationTables tables;
+    rv::LoadTranslations(entries, "fuzz", tables);
+    tables.SetLocale(rv::ELanguage::English);
+    if (entries.size() > 3) (void)tables.GetText(entries.back());
     return 0;
 }
