@@ -1,7 +1,7 @@
 // A monkey player: seeded random multi-finger play over the whole game as it
 // stands, with the promises checked after every frame —
 //   * the settings screen opens, and a link leaves the app, only after the
-//     first answer tapped on the parental gate was the right one;
+//     first answer clicked on the parental gate was the right one;
 //   * once every finger has lifted, no touch is left behind;
 //   * whatever screen the monkey ends on, the back key leads home.
 // It quits now and then (the back key on the start screen) and starts again.
@@ -23,7 +23,6 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
-#include "engine/ui/pointer_raycaster.h"
 #include "game/app/game_flow.h"
 #include "game/app/main_game_state_machine.h"
 #include "game/app/parent_lock.h"
@@ -41,55 +40,40 @@ int MonkeyFrames() {
     return 3000;
 }
 
-// What a began touch landed on, as far as the gate is concerned.
-enum class GateTarget { None, RightDigit, WrongDigit, Close };
-
-// Follows the gate's sessions from what the monkey taps: a session opens when
-// the gate is shown and is decided by its first digit or close tap.
+// Follows the gate's sessions from the clicks its buttons report: a session
+// lasts while the gate is shown and is decided by the first digit or close
+// button that is clicked in it.
 class GateWatcher {
 public:
-    void BeforeFrame(const ParentLock* lock, bool gateShown) {
-        if (gateShown && !_open) {
-            _open = true;
-            _decided = false;
-        }
-        if (!gateShown) _open = false;
-        // The question may be drawn a frame after the gate shows.
-        if (_open && !_decided) _expected = lock->Result();
+    void OnDigitClicked(int digit, int expected) {
+        _history += std::to_string(digit) + " ";
+        if (_decided) return;
+        _decided = true;
+        _rightFirst = digit == expected;
+        _expected = expected;
+    }
+    void OnCloseClicked() {
+        _history += "close ";
+        _decided = true;
+        _rightFirst = false;
+    }
+    // At the end of every frame: a hidden gate ends its session.
+    void AfterFrame(bool gateShown) {
+        if (gateShown) return;
+        _decided = false;
+        _rightFirst = false;
+        _history.clear();
     }
 
-    // Touches that begin this frame, in the order the touch list has them.
-    void OnTouchesBegan(const std::vector<GateTarget>& targets) {
-        if (!_open || _decided) return;
-        for (GateTarget target : targets) {
-            if (target == GateTarget::None) continue;
-            _decided = true;
-            // Several answers in one frame: the gate may take the first or
-            // call it wrong; either way only a right first answer may pass.
-            _rightFirst = target == GateTarget::RightDigit;
-            return;
-        }
-    }
-
-    bool OpenAndRightFirst() const { return _decided && _rightFirst; }
-    int Expected() const { return _expected; }
+    bool DecidedRight() const { return _decided && _rightFirst; }
+    std::string History() const { return "expected " + std::to_string(_expected) + ", clicked " + _history; }
 
 private:
-    bool _open = false;
     bool _decided = false;
     bool _rightFirst = false;
     int _expected = -1;
+    std::string _history;
 };
-
-GateTarget ClassifyGateHit(eng::SceneObject* hit, int expected) {
-    for (eng::SceneObject* o = hit; o != nullptr; o = o->parent()) {
-        if (o->name() == "ExitButton") return GateTarget::Close;
-        const std::string& name = o->name();
-        if (name.size() == 6 && name.rfind("Digit", 0) == 0 && o->parent() && o->parent()->name() == "Digits")
-            return name[5] - '0' == expected ? GateTarget::RightDigit : GateTarget::WrongDigit;
-    }
-    return GateTarget::None;
-}
 
 // One frame of input as the monkey plans it.
 struct InputOp {
@@ -226,26 +210,40 @@ private:
         _linksSeen = 0;
         _settingsWereShown = false;
         _gate = GateWatcher{};
+        WatchGateButtons();
+    }
+
+    // The gate's own buttons tell the watcher when they are clicked.
+    void WatchGateButtons() {
+        auto* lock = UIManager::Instance()->Controller<ParentLock>(GameFlow::PARENT_LOCK_NAME);
+        ASSERT_NE(lock, nullptr);
+        for (int digit = 1; digit <= 9; ++digit) {
+            auto* button = _screens->ui("ParentLock/Digits/Digit" + std::to_string(digit)).component<eng::Button>();
+            ASSERT_NE(button, nullptr);
+            button->addClickAction([this, digit, lock] { _gate.OnDigitClicked(digit, lock->Result()); });
+        }
+        auto* close = _screens->ui("ParentLock/ExitButton").component<eng::Button>();
+        ASSERT_NE(close, nullptr);
+        close->addClickAction([this] { _gate.OnCloseClicked(); });
     }
 
     void Step(const FramePlan& ops) {
-        auto* lock = UIManager::Instance()->Controller<ParentLock>(GameFlow::PARENT_LOCK_NAME);
-        ASSERT_NE(lock, nullptr);
-        _gate.BeforeFrame(lock, UIManager::Instance()->IsActive(GameFlow::PARENT_LOCK_NAME));
         eng::ScriptedInput& input = _screens->scenario().input();
-        std::vector<GateTarget> began;
-        for (const InputOp& op : ops) Apply(input, op, began);
+        std::string frameLog = std::to_string(_frame++) + " [" + FlowState() + (UIManager::Instance()->IsActive(GameFlow::PARENT_LOCK_NAME) ? ",gate" : "") + "]";
+        for (const InputOp& op : ops) frameLog += " " + Describe(op);
+        _recent.push_back(frameLog);
+        if (_recent.size() > 40) _recent.pop_front();
+        for (const InputOp& op : ops) Apply(input, op);
         _liftedLastFrame = std::exchange(_liftedNow, {});
-        _gate.OnTouchesBegan(began);
         _screens->scenario().runFrames(1);
         CheckPromises();
+        _gate.AfterFrame(UIManager::Instance()->IsActive(GameFlow::PARENT_LOCK_NAME));
     }
 
-    void Apply(eng::ScriptedInput& input, const InputOp& op, std::vector<GateTarget>& began) {
+    void Apply(eng::ScriptedInput& input, const InputOp& op) {
         switch (op.kind) {
             case InputOp::Kind::Down:
                 if (input.isDown(op.finger) || std::ranges::count(_liftedLastFrame, op.finger) > 0) return;
-                began.push_back(ClassifyGateHit(eng::raycastTopmost(_screens->world(), op.at).get(), _gate.Expected()));
                 input.fingerDown(op.finger, op.at);
                 _fingersDown.push_back(op.finger);
                 return;
@@ -267,7 +265,8 @@ private:
         const bool settingsShown = UIManager::Instance()->IsActive(GameFlow::SETTING_SCREEN_NAME);
         if (settingsShown && !_settingsWereShown) {
             ++_settingsOpened;
-            EXPECT_TRUE(_gate.OpenAndRightFirst()) << "the settings screen opened without a right first answer";
+            EXPECT_TRUE(_gate.DecidedRight()) << "the settings screen opened without a right first answer; taps this session: " << _gate.History()
+                << "\nlast frames:\n" << Recent();
         }
         _settingsWereShown = settingsShown;
         const auto& links = _screens->device().openedLinks;
@@ -286,6 +285,21 @@ private:
         FramePlan ops;
         for (int finger : _fingersDown) ops.push_back(InputOp::Lift(finger));
         return ops;
+    }
+
+    std::string FlowState() {
+        auto* entry = _screens->world().findComponent<MainGameStateMachine>();
+        return entry ? entry->Flow().GetCurStateName() : "?";
+    }
+    static std::string Describe(const InputOp& op) {
+        const char* kinds[] = {"down", "move", "up", "backdown", "backup"};
+        return std::string(kinds[static_cast<int>(op.kind)]) + ":" + std::to_string(op.finger) + "@" +
+               std::to_string(static_cast<int>(op.at.x)) + "," + std::to_string(static_cast<int>(op.at.y));
+    }
+    std::string Recent() const {
+        std::string out;
+        for (const std::string& line : _recent) out += line + "\n";
+        return out;
     }
 
     std::string ShownScreens() {
@@ -313,6 +327,8 @@ private:
     std::deque<FramePlan> _plan;
     std::vector<int> _fingersDown;
     std::vector<int> _liftedNow, _liftedLastFrame;
+    std::deque<std::string> _recent;  // the last frames' input, for failure messages
+    int _frame = 0;
     GateWatcher _gate;
     std::size_t _linksSeen = 0;
     bool _settingsWereShown = false;
