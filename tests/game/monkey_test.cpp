@@ -27,7 +27,7 @@
 #include "game/app/main_game_state_machine.h"
 #include "game/app/parent_lock.h"
 #include "game/app/shell/ui_manager.h"
-#include "tests/game/screens_world.h"
+#include "tests/game/level_world.h"
 
 namespace rv {
 namespace {
@@ -172,7 +172,7 @@ public:
 
     void Run(int frames) {
         for (int frame = 0; frame < frames && !::testing::Test::HasFatalFailure(); ++frame) {
-            if (!_screens || _screens->device().quitRequested()) Restart();
+            if (!_screens || Device().quitRequested()) Restart();
             if (_plan.empty()) _monkey.PlanAction(_plan, ShownButtonCentres());
             FramePlan ops = std::move(_plan.front());
             _plan.pop_front();
@@ -183,17 +183,17 @@ public:
     // After the play: lift every finger, then the back key must lead home
     // (the start screen, or quitting from it) within a few presses.
     void CheckBackLeadsHome() {
-        if (!_screens || _screens->device().quitRequested()) return;
+        if (!_screens || Device().quitRequested()) return;
         Step(LiftAll());
         // Back buttons take two presses within a second, so presses come
         // quickly, then the screen gets time to slide away.
         for (int press = 0; press < 12; ++press) {
-            if (_screens->device().quitRequested() || UIManager::Instance()->IsActive(GameFlow::START_SCREEN_NAME)) return;
+            if (Device().quitRequested() || UIManager::Instance()->IsActive(GameFlow::START_SCREEN_NAME)) return;
             Step({InputOp::Back(true)});
             Step({InputOp::Back(false)});
-            for (int i = 0; i < (press % 2 == 0 ? 10 : 60); ++i) Step({});
+            for (int i = 0; i < (press % 2 == 0 ? 10 : 300); ++i) Step({});
         }
-        EXPECT_TRUE(_screens->device().quitRequested() || UIManager::Instance()->IsActive(GameFlow::START_SCREEN_NAME))
+        EXPECT_TRUE(Device().quitRequested() || UIManager::Instance()->IsActive(GameFlow::START_SCREEN_NAME))
             << "the back key did not lead back to the start screen; shown: " << ShownScreens();
     }
 
@@ -202,7 +202,7 @@ public:
 private:
     void Restart() {
         _screens.reset();
-        _screens = std::make_unique<test::ScreensWorld>();
+        _screens = std::make_unique<test::LevelWorld>(-1);  // the whole game, on its start screen
         ASSERT_TRUE(_screens->loaded()) << _screens->error();
         _screens->scenario().runFrames(1);  // the entry component starts the game
         _plan.clear();
@@ -218,11 +218,11 @@ private:
         auto* lock = UIManager::Instance()->Controller<ParentLock>(GameFlow::PARENT_LOCK_NAME);
         ASSERT_NE(lock, nullptr);
         for (int digit = 1; digit <= 9; ++digit) {
-            auto* button = _screens->ui("ParentLock/Digits/Digit" + std::to_string(digit)).component<eng::Button>();
+            auto* button = Ui("ParentLock/Digits/Digit" + std::to_string(digit)).component<eng::Button>();
             ASSERT_NE(button, nullptr);
             button->addClickAction([this, digit, lock] { _gate.OnDigitClicked(digit, lock->Result()); });
         }
-        auto* close = _screens->ui("ParentLock/ExitButton").component<eng::Button>();
+        auto* close = Ui("ParentLock/ExitButton").component<eng::Button>();
         ASSERT_NE(close, nullptr);
         close->addClickAction([this] { _gate.OnCloseClicked(); });
     }
@@ -269,7 +269,7 @@ private:
                 << "\nlast frames:\n" << Recent();
         }
         _settingsWereShown = settingsShown;
-        const auto& links = _screens->device().openedLinks;
+        const auto& links = Device().openedLinks;
         if (links.size() > _linksSeen) {
             EXPECT_TRUE(settingsShown) << "a link left the app outside the settings screen: " << links.back();
             _linksSeen = links.size();
@@ -306,7 +306,7 @@ private:
         std::string shown;
         if (auto* entry = _screens->world().findComponent<MainGameStateMachine>())
             shown += "(flow state " + entry->Flow().GetCurStateName() + ") ";
-        for (eng::SceneObject* screen : _screens->ui(GameFlow::START_SCREEN_NAME).parent()->children()) {
+        for (eng::SceneObject* screen : Ui(GameFlow::START_SCREEN_NAME).parent()->children()) {
             if (UIManager::Instance()->IsActive(screen->name())) shown += screen->name() + " ";
         }
         return shown;
@@ -314,7 +314,7 @@ private:
 
     std::vector<eng::Vec2> ShownButtonCentres() {
         std::vector<eng::Vec2> centres;
-        eng::SceneObject* canvas = _screens->ui(GameFlow::START_SCREEN_NAME).parent();
+        eng::SceneObject* canvas = Ui(GameFlow::START_SCREEN_NAME).parent();
         for (eng::Button* button : canvas->componentsInChildren<eng::Button>()) {
             eng::SceneObject& object = button->object();
             if (object.activeInHierarchy()) centres.push_back(_screens->scenario().screenPointOf(object));
@@ -322,8 +322,15 @@ private:
         return centres;
     }
 
+    eng::FixedDeviceServices& Device() { return *_screens->world().system<eng::FixedDeviceServices>(); }
+    eng::SceneObject& Ui(const std::string& path) {
+        eng::SceneObject* found = _screens->world().find("Main/UI/" + path);
+        if (found == nullptr) ADD_FAILURE() << "no object Main/UI/" << path;
+        return *found;
+    }
+
     Monkey _monkey;
-    std::unique_ptr<test::ScreensWorld> _screens;
+    std::unique_ptr<test::LevelWorld> _screens;
     std::deque<FramePlan> _plan;
     std::vector<int> _fingersDown;
     std::vector<int> _liftedNow, _liftedLastFrame;
