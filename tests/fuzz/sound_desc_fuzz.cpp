@@ -8,7 +8,7 @@ RV_FUZZ_SILENT_INIT
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     eng::SoundBank bank;
     // A low sample rate keeps each execution short; the limits are the same.
-    if (!bank.loadText(fuzz::asText(data, size), 8000, "fuzz")) return 0;
+    if (!bank.loadText(fuzz::asText(data, size), 1000, "fuzz", eng::SoundRendering::OnFirstUse)) return 0;
     int rendered = 0;
     for (const std::string& name : bank.names()) {
         if (++rendered > 1) break;
