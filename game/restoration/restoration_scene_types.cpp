@@ -2,6 +2,7 @@
 
 #include "engine/io/scene_types.h"
 #include "game/effects/particle_type.h"
+#include "game/restoration/bc_repair_game_play_scene.h"
 #include "game/restoration/bexo_scene.h"
 #include "game/restoration/click_animation.h"
 #include "game/restoration/destroyable_barrier.h"
@@ -10,6 +11,7 @@
 #include "game/restoration/fly.h"
 #include "game/restoration/game_scene.h"
 #include "game/restoration/hint_animation.h"
+#include "game/restoration/introduce_board.h"
 #include "game/restoration/stand_in_game_play_scene.h"
 #include "game/restoration/transition_scene.h"
 
@@ -51,7 +53,9 @@ void AddRestorationSceneTypes(eng::SceneTypes& types) {
         .add<CPDigGamePlayScene>()
         .add<WLDigGamePlayScene>()
         .add<DiggableItemPiece>()
-        .add<StandInGamePlayScene>();
+        .add<StandInGamePlayScene>()
+        .add<IntroduceBoard>()
+        .add<BCRepairGamePlayScene>();
     types.setHints(TransitionSceneDiscovery::typeName, CarHints());
 }
 

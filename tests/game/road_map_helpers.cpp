@@ -10,11 +10,13 @@
 #include "game/restoration/clean_game_play_scene.h"
 #include "game/restoration/game_mode.h"
 #include "game/restoration/game_scene.h"
+#include "game/restoration/repair_game_play_scene.h"
 #include "game/restoration/transition_scene.h"
 #include "game/restoration/stand_in_game_play_scene.h"
 #include "game/roadmap/level.h"
 #include "game/roadmap/level_screen.h"
 #include "tests/game/clean_helpers.h"
+#include "tests/game/repair_helpers.h"
 
 namespace rv::test {
 
@@ -57,7 +59,8 @@ bool TapLevelUntilItRuns(LevelWorld& game, int levelId) {
 void FinishRunningLevel(LevelWorld& game) {
     game.PlayDiscovery();
     game.PlayDig();
-    // The first level's Clean stage only rubs; Repair is still the stand-in.
+    // The first level's Clean stage only rubs; its Repair stage is played by
+    // touches (a stand-in, for relics that have none yet, by its button).
     GameScene* clean = game.Container("CleanScene");
     ASSERT_TRUE(game.RunUntil([&] { return clean->Scene() && clean->Scene()->IsPlayable(); }, LevelWorld::kTransitionFrames))
         << "CleanScene never became playable";
@@ -67,9 +70,14 @@ void FinishRunningLevel(LevelWorld& game) {
     GameScene* repair = game.Container("RepairScene");
     ASSERT_TRUE(game.RunUntil([&] { return repair->Scene() && repair->Scene()->IsPlayable(); }, LevelWorld::kTransitionFrames))
         << "RepairScene never became playable";
-    auto* stage = dynamic_cast<StandInGamePlayScene*>(repair->Scene());
-    ASSERT_NE(stage, nullptr);
-    game.Tap(stage->_finishButton->object());
+    if (auto* repairing = dynamic_cast<RepairGamePlayScene*>(repair->Scene())) {
+        PlayRepair(game, *repairing);
+        if (::testing::Test::HasFatalFailure()) return;
+    } else {
+        auto* stage = dynamic_cast<StandInGamePlayScene*>(repair->Scene());
+        ASSERT_NE(stage, nullptr);
+        game.Tap(stage->_finishButton->object());
+    }
     ASSERT_TRUE(game.RunUntil([&] { return StateOf(game) == "museumscreen"; }, LevelWorld::kTransitionFrames))
         << StateOf(game);
     // The museum opens under the transition, which then uncovers it.

@@ -33,8 +33,8 @@ void PressBack(LevelWorld& game);
 void StartToMap(LevelWorld& game);
 // Taps the level and runs until its game mode runs (false if it never does).
 bool TapLevelUntilItRuns(LevelWorld& game, int levelId);
-// Plays the running level to its end: Discovery and Dig by touches, the
-// stand-in Clean and Repair stages by their finish buttons.
+// Plays the running level to its end by touches: Discovery, Dig, the
+// rubbing Clean stage and the Repair stage (a stand-in by its button).
 void FinishRunningLevel(LevelWorld& game);
 
 }  // namespace rv::test

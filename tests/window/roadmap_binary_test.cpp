@@ -1,6 +1,6 @@
 // The real game under Xvfb, by scripted taps only: from the start screen to
 // the road map, level 1 played to its repaired relic (Discovery and Dig by
-// taps, the Clean stage rubbed piece by piece, the stand-in Repair stage by
+// taps, the Clean stage rubbed piece by piece, the Repair stage by drags, the sponge and
 // its button), the museum, back to the start screen and quit; then the game starts again and the map
 // shows level 1 in colour, level 2 next and the car at level 1.
 #include <gtest/gtest.h>
@@ -31,7 +31,6 @@ using Point = rv::test::LayoutPoint;
 const Point kStartButton{0, -190};
 const Point kLevel1{-110, 40};         // the badge of level 1 while the map shows its left end
 const Point kLevel1Picture{-110, 61};  // the relic's picture on it
-const Point kStageDone{0, -390};       // the stand-in Repair stage's button
 // Relic 0's Clean stage: four pieces on the table, each rubbed with the
 // brush, the awl and the air gun in turn (as in clean_binary_test.cpp).
 const std::vector<Point> kCleanSlots{{-630, 40}, {-210, 40}, {210, 40}, {630, 40}};
@@ -131,7 +130,8 @@ TEST_F(RoadmapBinary, ALevelRepairedOnTheMapStaysRepairedAfterARestart) {
     for (Point s : kSlots) script += TapTimes({s.x + 10, s.y - 5}, 6);
     for (Point s : kDigExtras) script += TapTimes(s, 6);
     for (Point s : kSlots) script += TapTimes(s, 6) + "wait 20\n";
-    script += RubTheCleanStage() + "wait 720\n" + TapTimes(kStageDone, 1);
+    script += RubTheCleanStage() + "wait 720\n" +
+              rv::test::ScriptBronzeCauldronRepair([](const char*) { return std::string(); });
     // The museum opens under the transition; the back key leaves it.
     script += "wait 720\n" + Screenshot("museum.png") + "back\nwait 10\nback\nwait 120\n" +
               Screenshot("start_again.png") + "quit\n";

@@ -42,4 +42,43 @@ inline std::string ScriptRub(LayoutPoint centre, LayoutPoint half, float brush, 
     return out;
 }
 
+// One finger pressed at `from`, moved to `to` in a few steps and lifted.
+inline std::string ScriptDrag(LayoutPoint from, LayoutPoint to) {
+    std::string out = "down 0 " + ScriptAt(from) + "\nwait 1\n";
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) {
+        const float t = static_cast<float>(i) / kSteps;
+        out += "move 0 " + ScriptAt({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}) + "\nwait 1\n";
+    }
+    return out + "up 0\nwait 2\n";
+}
+
+// Relic 0's Repair stage (content/scenes/relics/bronze_cauldron/repair.json):
+// the finished picture at (0, -20), where each fragment waits and its place.
+struct RepairDrag {
+    LayoutPoint from, to;
+};
+inline const std::vector<RepairDrag> kBronzeCauldronFragments{
+    {{-640, 240}, {-140, 120}}, {{640, 240}, {145, 125}}, {{640, -210}, {-145, -160}}, {{-640, -100}, {135, -160}}};
+constexpr LayoutPoint kBronzeCauldronDecoy{-330, 350};
+constexpr LayoutPoint kBronzeCauldronPicture{0, -20};
+constexpr LayoutPoint kBronzeCauldronCheck{-160, -420};
+
+// Plays that stage from the frame it is uncovered: every fragment onto its
+// place (the decoy tried on the last place first), the sponge over the whole
+// picture, the check button. `shot(name)` adds a screenshot line (or nothing).
+template <class Shot>
+std::string ScriptBronzeCauldronRepair(Shot shot) {
+    std::string out;
+    for (std::size_t i = 0; i < kBronzeCauldronFragments.size(); ++i) {
+        if (i + 1 == kBronzeCauldronFragments.size())
+            out += ScriptDrag(kBronzeCauldronDecoy, kBronzeCauldronFragments[i].to) + shot("repair_placing.png");
+        out += ScriptDrag(kBronzeCauldronFragments[i].from, kBronzeCauldronFragments[i].to);
+    }
+    out += "wait 400\n";  // the guide's hand brings the sponge
+    out += ScriptRub(kBronzeCauldronPicture, {300, 300}, 45, true) + shot("repair_finishing.png") + "up 0\nwait 2\n";
+    out += ScriptRub(kBronzeCauldronPicture, {300, 300}, 45) + "wait 300\n" + shot("repair_check.png");
+    return out + "tap " + ScriptAt(kBronzeCauldronCheck) + "\nwait 2\n";
+}
+
 }  // namespace rv::test

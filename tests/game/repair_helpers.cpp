@@ -1,0 +1,103 @@
+#include "tests/game/repair_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/ui/button.h"
+#include "game/restoration/complete_item.h"
+#include "game/restoration/image_fragment.h"
+#include "game/restoration/mask_picture.h"
+#include "game/restoration/repair_game_play_scene.h"
+#include "tests/game/clean_helpers.h"
+#include "tests/game/level_world.h"
+
+namespace rv::test {
+
+void DragFragment(LevelWorld& level, const ImageFragment& fragment, eng::Vec2 to) {
+    const eng::Vec2 from = ScreenPointAt(level, fragment.object(), {0, 0});
+    level.scenario().press(from);
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) level.scenario().moveTo(from + (to - from) * (static_cast<float>(i) / kSteps));
+    level.scenario().release().runFrames(1);
+}
+
+void DragOntoItsPlace(LevelWorld& level, const ImageFragment& fragment) {
+    const DragableTarget* target = fragment.Target();
+    ASSERT_NE(target, nullptr) << fragment.object().name() << " has no place";
+    DragFragment(level, fragment, ScreenPointAt(level, target->object(), {0, 0}));
+}
+
+void TryDecoy(LevelWorld& level, RepairGamePlayScene& scene) {
+    ASSERT_FALSE(scene.Decoys().empty()) << "the stage has no decoy";
+    ASSERT_FALSE(scene.Fragments().empty());
+    ImageFragment* decoy = scene.Decoys().front().get();
+    const ImageFragment* fragment = scene.Fragments().front().get();
+    ASSERT_NE(decoy, nullptr);
+    const eng::Vec3 before = decoy->transform().localPosition();
+    const std::size_t placed = scene.Placed().size();
+    DragFragment(level, *decoy, ScreenPointAt(level, fragment->Target()->object(), {0, 0}));
+    EXPECT_EQ(decoy->transform().localPosition(), before) << "the decoy did not go back";
+    EXPECT_EQ(decoy->transform().localScale(), (eng::Vec3{1, 1, 1}));
+    EXPECT_EQ(scene.Placed().size(), placed) << "a decoy was placed";
+    EXPECT_EQ(decoy->object().parent(), &scene.object());
+}
+
+void PlaceEveryFragment(LevelWorld& level, RepairGamePlayScene& scene) {
+    std::vector<eng::Ref<ImageFragment>> fragments = scene.Fragments();
+    ASSERT_FALSE(fragments.empty());
+    for (std::size_t i = 0; i < fragments.size(); ++i) {
+        if (i + 1 == fragments.size()) TryDecoy(level, scene);
+        ASSERT_TRUE(fragments[i]);
+        DragOntoItsPlace(level, *fragments[i]);
+        ASSERT_EQ(fragments[i]->object().parent(), &fragments[i]->Target()->object())
+            << fragments[i]->object().name() << " did not snap into its place";
+    }
+    EXPECT_TRUE(scene.Fragments().empty());
+}
+
+void RubFinishedPicture(LevelWorld& level, RepairGamePlayScene& scene) {
+    CompleteItem* item = scene.Complete();
+    ASSERT_NE(item, nullptr);
+    MaskPicture* mask = item->_mask.get();
+    ASSERT_NE(mask, nullptr);
+    const eng::Rect r = mask->transform().rect();
+    const float brush = mask->BrushSize();
+    const float rowStep = brush * 1.4f, step = brush * 0.8f;
+    bool pressed = false;
+    int row = 0;
+    for (float y = r.min.y + brush * 0.6f; y < r.max().y + rowStep * 0.5f && !item->IsCleanCompleted(); y += rowStep, ++row) {
+        const float yy = std::min(y, r.max().y - brush * 0.6f);
+        for (float i = 0; i <= r.width(); i += step) {
+            const float x = row % 2 == 0 ? r.min.x + std::min(i, r.width() - 10) + 5 : r.max().x - std::min(i, r.width() - 10) - 5;
+            const eng::Vec2 at = ScreenPointAt(level, mask->object(), {x, yy});
+            if (!pressed) level.scenario().press(at);
+            else level.scenario().moveTo(at);
+            pressed = true;
+        }
+    }
+    level.scenario().release().runFrames(1);
+}
+
+void PressCheck(LevelWorld& level, RepairGamePlayScene& scene) {
+    eng::Button* check = scene._checkButton.get();
+    ASSERT_NE(check, nullptr);
+    ASSERT_TRUE(level.RunUntil([&] { return check->object().activeInHierarchy(); }, 600)) << "no check button came";
+    level.Tap(check->object());
+}
+
+void PlayRepair(LevelWorld& level, RepairGamePlayScene& scene) {
+    PlaceEveryFragment(level, scene);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(level.RunUntil([&] { return scene.HandOnPosition() && scene.Complete()->_mask->object().activeInHierarchy(); }, 600))
+        << "the finishing tool never came";
+    level.scenario().runFrames(2);
+    RubFinishedPicture(level, scene);
+    if (::testing::Test::HasFatalFailure()) return;
+    PressCheck(level, scene);
+}
+
+}  // namespace rv::test

@@ -1,0 +1,124 @@
+// Plays relic 0's Repair stage in the real game under Xvfb, opened with
+// --level 0 --stage repair, by scripted touches only: every fragment dragged
+// onto its place (the decoy tried first), the sponge over the finished
+// picture, the check button. Screenshots of the placing, finishing and check
+// phases; the save file read back through the save tool holds the repair.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/texture.h"
+#include "engine/io/scene_assets.h"
+#include "tests/window/touch_script.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kBinary = RV_BINARY_DIR "/game/relicvale";
+const fs::path kSaveTool = RV_BINARY_DIR "/tools/relicvale-save";
+
+using Point = rv::test::LayoutPoint;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The share of pixels in a box around a canvas point that `keep` accepts.
+template <class Keep>
+double ShareAround(const eng::Texture& picture, Point p, float half, Keep keep) {
+    int count = 0, kept = 0;
+    const float sx = picture.width() / 1920.0f, sy = picture.height() / 1080.0f;
+    for (int y = static_cast<int>((540 + p.y - half) * sy); y < static_cast<int>((540 + p.y + half) * sy); ++y)
+        for (int x = static_cast<int>((960 + p.x - half) * sx); x < static_cast<int>((960 + p.x + half) * sx); ++x) {
+            kept += keep(picture.pixel(x, y)) ? 1 : 0;
+            ++count;
+        }
+    return count ? static_cast<double>(kept) / count : 0;
+}
+
+// The cauldron's green bronze.
+bool Bronze(eng::Color32 c) { return c.g > c.r + 20 && c.g > c.b; }
+
+class RepairBinary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(kBinary)) << "relicvale is not built";
+        ASSERT_EQ(std::system("command -v xvfb-run > /dev/null 2>&1"), 0) << "xvfb-run is missing: run tools/install-deps.sh";
+        dir = fs::temp_directory_path() / ("relicvale-repair-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!dir.empty() && !HasFailure()) fs::remove_all(dir);
+    }
+    std::string Run(const std::string& script) {
+        std::ofstream(dir / "script.txt") << script;
+        const std::string command = "xvfb-run -a -s \"-screen 0 1920x1080x24\" env MESA_SHADER_CACHE_DIR=" +
+                                    (dir / "mesa").string() + " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" RV_SOURCE_DIR
+                                    "/tools/lsan.supp " + kBinary.string() + " --window 960x540 --offline --language English" +
+                                    " --data-dir " + (dir / "data").string() + " --level 0 --stage repair --script " +
+                                    (dir / "script.txt").string() + " > " + (dir / "log").string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        return ReadFile(dir / "log");
+    }
+    std::string Screenshot(const char* name) const { return "screenshot " + (dir / name).string() + "\n"; }
+    std::shared_ptr<eng::Texture> Shot(const char* name) {
+        auto picture = eng::decodePngFile(dir / name);
+        EXPECT_NE(picture, nullptr) << name;
+        return picture;
+    }
+    void Keep(const char* name) {
+        if (const char* keep = std::getenv("RV_KEEP_SCREENSHOTS")) {
+            std::error_code ignored;
+            fs::copy_file(dir / name, fs::path(keep) / name, fs::copy_options::overwrite_existing, ignored);
+        }
+    }
+
+    fs::path dir;
+};
+
+TEST_F(RepairBinary, BronzeCauldronIsPlacedSpongedAndChecked) {
+    std::string script = "wait 700\n" + Screenshot("repair_start.png");  // the transition uncovers the stage
+    script += rv::test::ScriptBronzeCauldronRepair([this](const char* name) { return Screenshot(name); });
+    script += "wait 300\nquit\n";
+    const std::string log = Run(script);
+    EXPECT_NE(log.find("level 0: Repair"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[warning] drag"), std::string::npos) << log;
+
+    for (const char* name : {"repair_start.png", "repair_placing.png", "repair_finishing.png", "repair_check.png"}) Keep(name);
+    // Before: the places inside the outline are empty; three fragments in
+    // before the decoy is tried, the last place still empty.
+    const auto start = Shot("repair_start.png");
+    const auto placing = Shot("repair_placing.png");
+    ASSERT_TRUE(start && placing);
+    for (const auto& f : rv::test::kBronzeCauldronFragments) {
+        EXPECT_LT(ShareAround(*start, f.to, 40, Bronze), 0.2) << f.to.x << "," << f.to.y;
+        EXPECT_GT(ShareAround(*start, f.from, 60, Bronze), 0.1) << f.from.x << "," << f.from.y;
+    }
+    EXPECT_GT(ShareAround(*placing, rv::test::kBronzeCauldronFragments[0].to, 40, Bronze), 0.3);
+    // The check step shows the finished cauldron and the introduction board.
+    const auto check = Shot("repair_check.png");
+    ASSERT_TRUE(check);
+    EXPECT_GT(ShareAround(*check, {0, 0}, 60, Bronze), 0.5);
+    // The board, on the right, where a fragment waited.
+    EXPECT_GT(ShareAround(*check, {650, 150}, 40, [](eng::Color32 c) { return c.r > 230 && c.g > 220 && c.b > 190; }), 0.5);
+
+    const fs::path save = dir / "data" / "relic_vale_save.dat";
+    ASSERT_TRUE(fs::exists(save)) << log;
+    const std::string dumpFile = (dir / "dump.txt").string();
+    ASSERT_EQ(std::system((kSaveTool.string() + " dump " + save.string() + " > " + dumpFile + " 2>&1").c_str()), 0);
+    const std::string dump = ReadFile(dumpFile);
+    EXPECT_NE(dump.find("user 0 record 0 id 0"), std::string::npos) << dump;
+}
+
+}  // namespace
