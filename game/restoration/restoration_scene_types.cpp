@@ -4,6 +4,7 @@
 #include "game/effects/particle_type.h"
 #include "game/restoration/bc_repair_game_play_scene.h"
 #include "game/restoration/bexo_scene.h"
+#include "game/restoration/cp_repair_game_play_scene.h"
 #include "game/restoration/click_animation.h"
 #include "game/restoration/destroyable_barrier.h"
 #include "game/restoration/dig_game_play_scene.h"
@@ -14,6 +15,7 @@
 #include "game/restoration/introduce_board.h"
 #include "game/restoration/stand_in_game_play_scene.h"
 #include "game/restoration/transition_scene.h"
+#include "game/restoration/wl_repair_game_play_scene.h"
 
 namespace rv {
 
@@ -55,7 +57,9 @@ void AddRestorationSceneTypes(eng::SceneTypes& types) {
         .add<DiggableItemPiece>()
         .add<StandInGamePlayScene>()
         .add<IntroduceBoard>()
-        .add<BCRepairGamePlayScene>();
+        .add<BCRepairGamePlayScene>()
+        .add<CPRepairGamePlayScene>()
+        .add<WLRepairGamePlayScene>();
     types.setHints(TransitionSceneDiscovery::typeName, CarHints());
 }
 

@@ -17,8 +17,10 @@
 #include "game/restoration/game_play_scene.h"
 #include "game/restoration/game_scene.h"
 #include "game/restoration/hint_animation.h"
+#include "game/restoration/repair_game_play_scene.h"
 #include "game/restoration/transition_scene.h"
 #include "tests/game/level_world.h"
+#include "tests/game/repair_helpers.h"
 
 namespace rv::test {
 namespace {
@@ -165,9 +167,10 @@ TEST(LevelFlow, FinishingRepairRecordsTheRelicAndLeavesForTheMuseum) {
     GamePlayScene* repair = level.Container("RepairScene")->Scene();
     ASSERT_TRUE(level.RunUntil([&] { return repair->IsPlayable(); }, LevelWorld::kTransitionFrames));
     const eng::Ref<eng::SceneObject> stage = repair->object().ref();
-    eng::SceneObject* done = stage->find("Done");
-    ASSERT_NE(done, nullptr);
-    level.Tap(*done);
+    auto* repairing = dynamic_cast<RepairGamePlayScene*>(repair);
+    ASSERT_NE(repairing, nullptr);
+    PlayRepair(level, *repairing);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(level.RunUntil([&] { return level.Flow().GetCurStateName() == "museumscreen"; }, 200));
     EXPECT_TRUE(level.Flow().CurrentUser()->IsCulturalRelicUnlocked(1));
     EXPECT_FALSE(level.Flow().CurrentUser()->IsCulturalRelicUnlocked(0));

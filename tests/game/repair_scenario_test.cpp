@@ -20,6 +20,8 @@
 #include "game/data/user.h"
 #include "game/effects/sound_manager.h"
 #include "game/restoration/bc_repair_game_play_scene.h"
+#include "game/restoration/cp_repair_game_play_scene.h"
+#include "game/restoration/wl_repair_game_play_scene.h"
 #include "game/restoration/game_mode.h"
 #include "game/restoration/game_scene.h"
 #include "game/restoration/introduce_board.h"
@@ -145,6 +147,36 @@ TEST(RepairScenario, BronzeCauldronPlaysByTouchesOnly) {
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_TRUE(repair.level.RunUntil([&] { return repair.level.Flow().GetCurStateName() == "museumscreen"; }, 300));
     EXPECT_TRUE(repair.level.Flow().CurrentUser()->IsCulturalRelicUnlocked(0));
+}
+
+// The other categories by touches only: the lacquer box (brush, varnish)
+// and the landscape scroll (Chinese brush, complement).
+template <class Scene>
+void PlaysByTouchesToRepaired(int relicId, const char* finishing) {
+    SCOPED_TRACE(finishing);
+    RepairLevel repair(relicId);
+    auto* scene = repair.Open<Scene>();
+    ASSERT_NE(scene, nullptr);
+    LevelWorld& level = repair.level;
+    EXPECT_EQ(scene->Machine()->GetCurStateName(), "repair");
+    EXPECT_EQ(scene->Fragments().size(), 3u);
+    EXPECT_EQ(scene->Decoys().size(), 1u);
+    PlaceEveryFragment(level, *scene);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(level.RunUntil([&] { return scene->Machine()->GetCurStateName() == finishing && scene->Machine()->Steps() == 1; }, 600));
+    RubFinishedPicture(level, *scene);
+    ASSERT_TRUE(level.RunUntil([&] { return scene->Machine()->GetCurStateName() == "check" && scene->Machine()->Steps() == 1; }, 600));
+    EXPECT_FALSE(repair.BackButtonShown());
+    EXPECT_TRUE(scene->_introduceBoard->IsShowRequested());
+    level.Tap(scene->_checkButton2->object());
+    EXPECT_EQ(scene->Machine()->GetCurStateName(), "None");
+    ASSERT_TRUE(level.RunUntil([&] { return level.Flow().GetCurStateName() == "museumscreen"; }, 300));
+    EXPECT_TRUE(level.Flow().CurrentUser()->IsCulturalRelicUnlocked(relicId));
+}
+
+TEST(RepairScenario, LacquerBoxIsVarnishedWithTheBrush) { PlaysByTouchesToRepaired<WLRepairGamePlayScene>(1, "varnish"); }
+TEST(RepairScenario, LandscapeScrollIsTouchedUpWithTheChineseBrush) {
+    PlaysByTouchesToRepaired<CPRepairGamePlayScene>(2, "complement");
 }
 
 }  // namespace
