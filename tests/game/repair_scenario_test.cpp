@@ -149,6 +149,36 @@ TEST(RepairScenario, BronzeCauldronPlaysByTouchesOnly) {
     EXPECT_TRUE(repair.level.Flow().CurrentUser()->IsCulturalRelicUnlocked(0));
 }
 
+// Back while a fragment is held, and a finger that vanishes mid-drag: the
+// fragment is let go where it belongs (back where it was picked up), and
+// back leaves the level with nothing held and nothing repaired.
+TEST(RepairScenario, AFragmentHeldWhenTheFingerVanishesOrBackIsPressedIsLetGo) {
+    RepairLevel repair(0);
+    auto* scene = repair.Open<BCRepairGamePlayScene>();
+    ASSERT_NE(scene, nullptr);
+    LevelWorld& level = repair.level;
+    ImageFragment* fragment = scene->Fragments()[0].get();
+    const eng::Vec3 rest = fragment->transform().localPosition();
+    const eng::Vec2 from = ScreenPointAt(level, fragment->object(), {0, 0});
+
+    level.scenario().press(from).moveTo(from + eng::Vec2{120, -40}, 3);
+    ASSERT_TRUE(fragment->IsSelected());
+    level.scenario().cancel().runFrames(2);  // the window lost the finger
+    EXPECT_FALSE(fragment->IsSelected());
+    EXPECT_EQ(fragment->transform().localPosition(), rest);
+
+    level.scenario().press(from).moveTo(from + eng::Vec2{200, 0}, 3);
+    ASSERT_TRUE(fragment->IsSelected());
+    const eng::Ref<eng::SceneObject> stage = scene->object().ref();
+    level.scenario().pressBack().pressBack();
+    level.scenario().release().runFrames(1);
+    ASSERT_TRUE(level.RunUntil([&] { return level.Flow().GetCurStateName() == "levelscreen"; }, 600))
+        << level.Flow().GetCurStateName();
+    level.scenario().runFrames(2);
+    EXPECT_FALSE(stage);
+    EXPECT_FALSE(level.Flow().CurrentUser()->IsCulturalRelicUnlocked(0));
+}
+
 // The other categories by touches only: the lacquer box (brush, varnish)
 // and the landscape scroll (Chinese brush, complement).
 template <class Scene>
