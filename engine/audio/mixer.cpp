@@ -17,6 +17,10 @@ namespace detail {
 
 namespace {
 
+// The drain side runs on the audio device's thread and must never block: the
+// words it shares with the main thread are atomics that need no lock.
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free, "published voice states must be lock-free atomics");
+
 // Volume changes and stops ramp over a few milliseconds so they do not click.
 constexpr int kRampFrames = 128;
 constexpr std::uint32_t kEpochMask = 0x7FFFFFFFu;
