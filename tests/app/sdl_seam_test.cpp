@@ -56,6 +56,21 @@ TEST(SdlSeam, NoGameOrNonPlatformEngineSourceIncludesSdlOrThePlatformFolder) {
     for (const std::string& o : offenders) ADD_FAILURE() << o;
 }
 
+TEST(SdlSeam, NoGameModuleLinksTheSdlFrontEnd) {
+    // Game modules are rv_module(...) lines; only the relicvale target links rv_platform.
+    std::ifstream in(fs::path(RV_SOURCE_DIR) / "game" / "CMakeLists.txt");
+    std::string line, module;
+    bool sawModule = false;
+    while (std::getline(in, line)) {
+        if (line.starts_with("rv_module(")) module = line, sawModule = true;
+        else if (!line.starts_with(" ")) module.clear();
+        else if (!module.empty()) module += line;  // a continued DEPS list
+        if (!module.empty() && (module.find("rv_platform") != std::string::npos || module.find("SDL2") != std::string::npos))
+            ADD_FAILURE() << module;
+    }
+    EXPECT_TRUE(sawModule);
+}
+
 TEST(SdlSeam, TheBuildCanLeaveSdlOut) {
     // The option that proves the seam is documented where a builder looks.
     const fs::path root = RV_SOURCE_DIR;
