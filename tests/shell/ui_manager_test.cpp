@@ -179,6 +179,7 @@ TEST_F(ScreenRegistry, ScreenPointsBecomeCanvasUnitsAtEveryScreenSize) {
     // Matching the width: the canvas is 1920 wide at any screen width, and the
     // screen's far corner lands on the canvas's far corner.
     auto& scaler = *root->component<eng::CanvasScaler>();
+    scaler.matchMode = eng::CanvasScaler::MatchMode::MatchWidthOrHeight;
     scaler.matchWidthOrHeight = 0;
     struct Case {
         eng::ScreenSize screen;
@@ -196,6 +197,14 @@ TEST_F(ScreenRegistry, ScreenPointsBecomeCanvasUnitsAtEveryScreenSize) {
         EXPECT_NEAR(got.x, c.expected.x, 1e-3) << c.screen.width << "x" << c.screen.height;
         EXPECT_NEAR(got.y, c.expected.y, 1e-3) << c.screen.width << "x" << c.screen.height;
     }
+
+    // Expanding (the game's canvas): the design area fits, the canvas grows
+    // along the other side.
+    scaler.matchMode = eng::CanvasScaler::MatchMode::Expand;
+    world.setScreenSize({1280, 1440});
+    const eng::Vec2 corner = manager->TransformScreenToUI({1280, 1440});
+    EXPECT_NEAR(corner.x, 1920, 1e-3);
+    EXPECT_NEAR(corner.y, 2160, 1e-3);
 }
 
 }  // namespace
