@@ -19,7 +19,7 @@
 #include "engine/io/scene_loader.h"
 #include "engine/io/scene_types.h"
 #include "engine/platform/command_line.h"
-#include "engine/platform/desktop_device_services.h"
+#include "engine/app/desktop_device_services.h"
 #include "engine/platform/window_front_end.h"
 #include "game/app/game_types.h"
 #include "game/app/level_launch.h"

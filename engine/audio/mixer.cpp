@@ -10,11 +10,16 @@
 
 #include "engine/audio/spsc_queue.h"
 #include "engine/core/log.h"
+#include "engine/core/slot_pool.h"
 
 namespace eng {
 namespace detail {
 
 namespace {
+
+// The drain side runs on the audio device's thread and must never block: the
+// words it shares with the main thread are atomics that need no lock.
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free, "published voice states must be lock-free atomics");
 
 // Volume changes and stops ramp over a few milliseconds so they do not click.
 constexpr int kRampFrames = 128;
@@ -61,8 +66,7 @@ struct VoiceControl {
     bool loop = false;
     bool expectPlaying = false;
     std::uint32_t epoch = 0;
-    bool inUse = false;
-    std::uint32_t owner = 0;    // which handle holds the slot; a taken-over voice's old handle reads as none
+    bool inUse = false;         // a handle holds the slot (its key's generation tells which one)
     std::uint64_t started = 0;  // order of the last play, for choosing the voice to take over
 };
 
@@ -81,22 +85,18 @@ public:
           queue_(std::max<std::size_t>(config.commandCapacity, 16)),
           controls_(config.voiceCount),
           voices_(config.voiceCount),
-          published_(config.voiceCount) {
-        freeSlots_.reserve(config.voiceCount);
-        for (std::size_t i = config.voiceCount; i-- > 0;) freeSlots_.push_back(static_cast<std::uint32_t>(i));
-    }
+          published_(config.voiceCount) {}
 
     int sampleRate() const { return sampleRate_; }
-    std::size_t voiceCount() const { return controls_.size(); }
+    std::size_t voiceCount() const { return voices_.size(); }
 
     // ---- main thread ----
 
     bool acquire(std::uint32_t& slot, std::uint32_t& owner) {
         collect();
-        if (freeSlots_.empty()) return takeOver(slot, owner);
-        slot = freeSlots_.back();
-        freeSlots_.pop_back();
-        owner = claim(slot);
+        const SlotKey key = controls_.insert(VoiceControl{});
+        if (!key) return takeOver(slot, owner);
+        claim(key, slot, owner);
         return true;
     }
 
@@ -104,52 +104,61 @@ public:
     // (one that has already ended first, then the lowest volume, then the one
     // that started longest ago). Loops, the music, are never taken over.
     bool takeOver(std::uint32_t& slot, std::uint32_t& owner) {
-        std::size_t best = controls_.size();
+        const std::size_t count = voiceCount();
+        std::size_t best = count;
         auto rank = [this](std::size_t i) {
-            return std::tuple(isPlaying(static_cast<std::uint32_t>(i)), controls_[i].volume, controls_[i].started);
+            const VoiceControl& c = controls_.at(static_cast<std::uint32_t>(i));
+            return std::tuple(isPlaying(static_cast<std::uint32_t>(i)), c.volume, c.started);
         };
-        for (std::size_t i = 0; i < controls_.size(); ++i) {
-            const VoiceControl& c = controls_[i];
+        for (std::size_t i = 0; i < count; ++i) {
+            const VoiceControl& c = controls_.at(static_cast<std::uint32_t>(i));
             if (!c.inUse || c.loop) continue;
-            if (best == controls_.size() || rank(i) < rank(best)) best = i;
+            if (best == count || rank(i) < rank(best)) best = i;
         }
-        if (best == controls_.size()) return false;
-        slot = static_cast<std::uint32_t>(best);
+        if (best == count) return false;
+        const auto taken = static_cast<std::uint32_t>(best);
         // Commands run in order: the drain side forgets the old sound before it hears the new one.
-        const std::uint64_t seq = send({Command::Kind::Release, slot, 0, 0.0f, nullptr, 0});
-        retire(seq, std::move(controls_[slot].clip));
-        owner = claim(slot);
-        if (!tookOver_) log::info("audio", "all " + std::to_string(controls_.size()) +
+        const std::uint64_t seq = send({Command::Kind::Release, taken, 0, 0.0f, nullptr, 0});
+        retire(seq, std::move(controls_.at(taken).clip));
+        // The slot changes hands: a new generation, so the old handle reads as none.
+        controls_.release(taken);
+        claim(controls_.insert(VoiceControl{}), slot, owner);
+        if (!tookOver_) log::info("audio", "all " + std::to_string(count) +
                                                " mixer voices were in use; a new sound took over the quietest one");
         tookOver_ = true;
         return true;
     }
 
     bool isPlaying(std::uint32_t slot) const {
-        const VoiceControl& c = controls_[slot];
+        const VoiceControl& c = controls_.at(slot);
         const std::uint64_t s = published(slot);
         return stateEpoch(s) == c.epoch ? statePlaying(s) : c.expectPlaying;
     }
 
-    void markStarted(std::uint32_t slot) { controls_[slot].started = nextStart_++; }
+    void markStarted(std::uint32_t slot) { controls_.at(slot).started = nextStart_++; }
 
-    std::uint32_t claim(std::uint32_t slot) {
-        VoiceControl& c = controls_[slot];
-        c = VoiceControl{};
+    // Whether the handle that was given `owner` for `slot` still holds it.
+    bool owns(std::uint32_t slot, std::uint32_t owner) const {
+        const VoiceControl* c = controls_.find({slot, owner});
+        return c && c->inUse;
+    }
+
+    void claim(SlotKey key, std::uint32_t& slot, std::uint32_t& owner) {
+        VoiceControl& c = controls_.at(key.index);
         c.inUse = true;
-        c.owner = nextOwner_++;
         // Start from a fresh epoch so stale published states of the previous owner never match.
         c.epoch = nextEpoch_++ & kEpochMask;
-        return c.owner;
+        slot = key.index;
+        owner = key.generation;
     }
 
     std::size_t freeCount() {
         collect();
-        return freeSlots_.size();
+        return controls_.freeCount();
     }
 
-    VoiceControl& control(std::uint32_t slot) { return controls_[slot]; }
-    const VoiceControl& control(std::uint32_t slot) const { return controls_[slot]; }
+    VoiceControl& control(std::uint32_t slot) { return controls_.at(slot); }
+    const VoiceControl& control(std::uint32_t slot) const { return controls_.at(slot); }
     std::uint64_t published(std::uint32_t slot) const { return published_[slot].load(std::memory_order_acquire); }
 
     std::uint64_t send(Command command) {
@@ -161,7 +170,7 @@ public:
     }
 
     std::uint32_t bumpEpoch(std::uint32_t slot) {
-        VoiceControl& c = controls_[slot];
+        VoiceControl& c = controls_.at(slot);
         c.epoch = nextEpoch_++ & kEpochMask;
         return c.epoch;
     }
@@ -172,7 +181,7 @@ public:
     }
 
     void releaseSlot(std::uint32_t slot) {
-        VoiceControl& c = controls_[slot];
+        VoiceControl& c = controls_.at(slot);
         const std::uint64_t seq = send({Command::Kind::Release, slot, 0, 0.0f, nullptr, 0});
         retire(seq, std::move(c.clip));
         c = VoiceControl{};
@@ -216,7 +225,7 @@ private:
         std::erase_if(retired_, [done](const auto& r) { return r.first <= done; });
         std::erase_if(pendingFree_, [&](const auto& p) {
             if (p.first > done) return false;
-            freeSlots_.push_back(p.second);
+            controls_.release(p.second);
             return true;
         });
     }
@@ -371,14 +380,14 @@ private:
     std::atomic<std::uint64_t> processedSeq_{0};
 
     // Main thread
-    std::vector<VoiceControl> controls_;
-    std::vector<std::uint32_t> freeSlots_;
+    // A voice's slot is held until the drain side has applied its release;
+    // the slot's generation names the handle that holds it.
+    SlotPool<VoiceControl> controls_;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> pendingFree_;
     std::vector<std::pair<std::uint64_t, std::shared_ptr<const AudioClip>>> retired_;
     std::deque<Command> overflow_;
     std::uint64_t nextSeq_ = 1;
     std::uint32_t nextEpoch_ = 1;
-    std::uint32_t nextOwner_ = 1;
     std::uint64_t nextStart_ = 1;
     bool tookOver_ = false;  // said once per mixer
     float masterMain_ = 1.0f;
@@ -398,7 +407,7 @@ using detail::Command;
 Voice::Voice(std::shared_ptr<detail::MixerCore> core, std::uint32_t slot, std::uint32_t owner)
     : core_(std::move(core)), slot_(slot), owner_(owner) {}
 
-bool Voice::live() const { return core_ && core_->control(slot_).owner == owner_; }
+bool Voice::live() const { return core_ && core_->owns(slot_, owner_); }
 
 Voice::~Voice() { release(); }
 

@@ -12,6 +12,8 @@ namespace eng {
 template <typename T>
 class SpscQueue {
     static_assert(std::is_trivially_copyable_v<T>);
+    // The audio callback must never wait on a lock hidden inside an atomic.
+    static_assert(std::atomic<std::size_t>::is_always_lock_free, "queue indices must be lock-free atomics");
 
 public:
     // Holds up to `capacity` values.

@@ -11,8 +11,9 @@ namespace eng {
 
 namespace {
 constexpr int kMaxDestroyRounds = 64;
-
-std::uint32_t nextGeneration(std::uint32_t g) { return g == 0xFFFFFFFFu ? 1u : g + 1; }
+// Roots that hooks may create while the world is torn down before it stops
+// running their hooks.
+constexpr std::size_t kTeardownCreationAllowance = 4096;
 }  // namespace
 
 // --- handle plumbing --------------------------------------------------------
@@ -37,8 +38,18 @@ World::World() : link_(std::make_shared<detail::WorldLink>()) { link_->world = t
 World::~World() {
     tearingDown_ = true;
     // Objects first (their onDestroy may still talk to systems), then systems.
-    for (int round = 0; !roots_.empty() && round < kMaxDestroyRounds * 16; ++round)
+    // Hooks may create objects on the way out; those are removed in turn. Only
+    // a hook that keeps creating roots as fast as they go is cut off: what is
+    // left then is freed without its hooks.
+    const std::size_t rootLimit = objects_.liveCount() + kTeardownCreationAllowance;
+    for (std::size_t removed = 0; !roots_.empty(); ++removed) {
+        if (removed == rootLimit) {
+            log::error("core", "objects keep being created while the world is torn down; " +
+                                   std::to_string(roots_.size()) + " roots are freed without their hooks");
+            break;
+        }
         destroyImmediate(*roots_.front());
+    }
     systems_.clear();
     link_->world = nullptr;
 }
@@ -61,63 +72,40 @@ void World::setScreenSize(ScreenSize size) {
 
 // --- slots ------------------------------------------------------------------
 
+namespace {
+SlotKey keyOf(ObjectId id) { return {id.index(), id.generation()}; }
+SlotKey keyOf(ComponentId id) { return {id.index(), id.generation()}; }
+}  // namespace
+
 SceneObject* World::resolve(ObjectId id) const {
-    const std::uint32_t i = id.index();
-    if (!id || i >= objectSlots_.size()) return nullptr;
-    const ObjectSlot& slot = objectSlots_[i];
-    return slot.generation == id.generation() ? slot.object.get() : nullptr;
+    const auto* object = objects_.find(keyOf(id));
+    return object ? object->get() : nullptr;
 }
 
 Component* World::resolve(ComponentId id) const {
-    const std::uint32_t i = id.index();
-    if (!id || i >= componentSlots_.size()) return nullptr;
-    const ComponentSlot& slot = componentSlots_[i];
-    return slot.generation == id.generation() ? slot.component : nullptr;
+    Component* const* component = components_.find(keyOf(id));
+    return component ? *component : nullptr;
 }
 
 SceneObject& World::newObject(std::string name) {
-    std::uint32_t index;
-    if (!freeObjectSlots_.empty()) {
-        index = freeObjectSlots_.back();
-        freeObjectSlots_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(objectSlots_.size());
-        objectSlots_.emplace_back();
-    }
-    ObjectSlot& slot = objectSlots_[index];
-    slot.object.reset(new SceneObject(*this, ObjectId::make(index, slot.generation), std::move(name)));
-    ++liveObjects_;
-    return *slot.object;
+    const SlotKey key = objects_.insert(nullptr);
+    std::unique_ptr<SceneObject>& slot = objects_.at(key.index);
+    slot.reset(new SceneObject(*this, ObjectId::make(key.index, key.generation), std::move(name)));
+    return *slot;
 }
 
 void World::releaseObjectSlot(ObjectId id) {
-    ObjectSlot& slot = objectSlots_[id.index()];
-    slot.generation = nextGeneration(slot.generation);  // handles read none from here on
-    std::unique_ptr<SceneObject> dying = std::move(slot.object);
-    freeObjectSlots_.push_back(id.index());
-    --liveObjects_;
+    // Handles read none from here on; the object itself dies at the end of
+    // this call, when its slot is already free.
+    std::optional<std::unique_ptr<SceneObject>> dying = objects_.release(id.index());
 }
 
 ComponentId World::registerComponent(Component& component) {
-    std::uint32_t index;
-    if (!freeComponentSlots_.empty()) {
-        index = freeComponentSlots_.back();
-        freeComponentSlots_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(componentSlots_.size());
-        componentSlots_.emplace_back();
-    }
-    ComponentSlot& slot = componentSlots_[index];
-    slot.component = &component;
-    return ComponentId::make(index, slot.generation);
+    const SlotKey key = components_.insert(&component);
+    return ComponentId::make(key.index, key.generation);
 }
 
-void World::releaseComponentSlot(ComponentId id) {
-    ComponentSlot& slot = componentSlots_[id.index()];
-    slot.generation = nextGeneration(slot.generation);
-    slot.component = nullptr;
-    freeComponentSlots_.push_back(id.index());
-}
+void World::releaseComponentSlot(ComponentId id) { components_.release(id.index()); }
 
 // --- hierarchy --------------------------------------------------------------
 

@@ -20,6 +20,7 @@
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/slot_pool.h"
 #include "engine/core/time.h"
 #include "engine/core/world_system.h"
 
@@ -54,7 +55,7 @@ public:
         return detail::componentCast<T>(firstComponent(&detail::isComponentOf<T>, includeInactive));
     }
     Component* firstComponent(SceneObject::ComponentMatch match, bool includeInactive) const;
-    std::size_t objectCount() const { return liveObjects_; }
+    std::size_t objectCount() const { return objects_.liveCount(); }
 
     // Destruction. destroy() removes the object (with its descendants and
     // components) or the component at the end of the current frame, before
@@ -110,15 +111,6 @@ private:
     friend class SceneObject;
     friend class Component;
 
-    struct ObjectSlot {
-        std::unique_ptr<SceneObject> object;
-        std::uint32_t generation = 1;
-    };
-    struct ComponentSlot {
-        Component* component = nullptr;  // owned by its object
-        std::uint32_t generation = 1;
-    };
-
     WorldSystem& registerSystem(std::unique_ptr<WorldSystem> system);
     SceneObject& newObject(std::string name);
     ComponentId registerComponent(Component& component);
@@ -145,11 +137,8 @@ private:
     void forEachSystem(Hook hook);
 
     std::shared_ptr<detail::WorldLink> link_;
-    std::vector<ObjectSlot> objectSlots_;
-    std::vector<std::uint32_t> freeObjectSlots_;
-    std::vector<ComponentSlot> componentSlots_;
-    std::vector<std::uint32_t> freeComponentSlots_;
-    std::size_t liveObjects_ = 0;
+    SlotPool<std::unique_ptr<SceneObject>> objects_;
+    SlotPool<Component*> components_;  // components are owned by their objects
     std::vector<SceneObject*> roots_;
     std::vector<ComponentId> updateOrder_;    // creation order
     std::vector<ComponentId> pendingOrder_;   // added this frame, joins next frame

@@ -4,13 +4,18 @@
 // with world.addSystem<T>(...), find with world.system<T>(). Hooks run in
 // registration order at these points of the frame:
 //
-//   1  input sampled                  -> onFrameStart
+//   1  time advances, input sampled   -> onFrameStart
 //   2  each physics step: fixedUpdate -> onPhysicsStep
 //   3                                 -> onPointerDispatch
-//   4  start, 5 update                -> onAfterUpdate
-//   7                                 -> onFrameTweens, then onSkeletons
-//   8  lateUpdate                     -> onAfterLateUpdate
-//      deferred destruction           -> onRender
+//   4  start
+//   5  update                         -> onAfterUpdate
+//   6                                 -> onFrameTweens, then onSkeletons
+//   7  lateUpdate                     -> onAfterLateUpdate
+//   8  deferred destruction
+//   9                                 -> onRender
+//
+// Drawing is the front-end's, after the frame; onRender is where systems hand
+// the frame's results on (the audio output feeds the sound device).
 namespace eng {
 
 class World;

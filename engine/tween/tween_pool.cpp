@@ -12,34 +12,27 @@ TweenPool::TweenPool(std::uint32_t seed) { setSeed(seed); }
 TweenPool::~TweenPool() = default;
 
 TweenHandle TweenPool::adopt(std::unique_ptr<Tween> tween) {
-    std::uint32_t index = 0;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
-    tween->slot = index;
-    tween->birthFrame = frame_;
-    slots_[index].root = roots_.size();
-    roots_.push_back(tween.get());
-    slots_[index].tween = std::move(tween);
-    return TweenHandle(weak_from_this(), index, slots_[index].generation);
+    Tween& adopted = *tween;
+    adopted.birthFrame = frame_;
+    const std::size_t root = roots_.size();
+    roots_.push_back(&adopted);
+    const SlotKey key = slots_.insert(Slot{std::move(tween), root});
+    adopted.slot = key.index;
+    return TweenHandle(weak_from_this(), key.index, key.generation);
 }
 
 Tween* TweenPool::resolve(std::uint32_t slot, std::uint32_t generation) const {
-    if (slot >= slots_.size()) return nullptr;
-    const Slot& s = slots_[slot];
-    if (s.generation != generation || !s.tween) return nullptr;
+    const Slot* s = slots_.find({slot, generation});
+    if (!s || !s->tween) return nullptr;
     // A tween whose owner is gone reads as killed at once; the next update
     // releases it.
-    if (s.tween->ownerGone()) return nullptr;
-    return s.tween.get();
+    if (s->tween->ownerGone()) return nullptr;
+    return s->tween.get();
 }
 
 TweenHandle TweenPool::handleOf(const Tween& tween) {
-    return TweenHandle(weak_from_this(), tween.slot, slots_[tween.slot].generation);
+    const SlotKey key = slots_.keyOf(tween.slot);
+    return TweenHandle(weak_from_this(), key.index, key.generation);
 }
 
 void TweenPool::nest(Tween& child, Tween& parent) {
@@ -49,7 +42,7 @@ void TweenPool::nest(Tween& child, Tween& parent) {
 }
 
 void TweenPool::leaveRoots(Tween& tween) {
-    Slot& slot = slots_[tween.slot];
+    Slot& slot = slots_.at(tween.slot);
     if (slot.root == kNoRoot) return;
     roots_[slot.root] = nullptr;
     slot.root = kNoRoot;
@@ -58,7 +51,7 @@ void TweenPool::leaveRoots(Tween& tween) {
 
 void TweenPool::compactRoots() {
     std::erase(roots_, nullptr);
-    for (std::size_t i = 0; i < roots_.size(); ++i) slots_[roots_[i]->slot].root = i;
+    for (std::size_t i = 0; i < roots_.size(); ++i) slots_.at(roots_[i]->slot).root = i;
     blankRoots_ = 0;
 }
 
@@ -75,10 +68,9 @@ void TweenPool::killTree(Tween& tween) {
     tween.appendChildren(children);
     for (Tween* child : children) killTree(*child);
     leaveRoots(tween);
-    Slot& slot = slots_[tween.slot];
-    ++slot.generation;
-    graveyard_.push_back(std::move(slot.tween));
-    freeSlots_.push_back(tween.slot);
+    // Handles read none at once; the memory waits in the graveyard until no
+    // tween code is on the stack.
+    if (auto released = slots_.release(tween.slot)) graveyard_.push_back(std::move(released->tween));
 }
 
 void TweenPool::update(UpdatePhase phase, float dt) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/slot_pool.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_types.h"
 
@@ -51,12 +52,11 @@ public:
     void setSeed(std::uint32_t seed) { rngState_ = seed ? seed : 1; }
 
 private:
+    static constexpr std::size_t kNoRoot = static_cast<std::size_t>(-1);
     struct Slot {
         std::unique_ptr<Tween> tween;
-        std::uint32_t generation = 1;
         std::size_t root = kNoRoot;  // the tween's place in roots_, while it is a root there
     };
-    static constexpr std::size_t kNoRoot = static_cast<std::size_t>(-1);
 
     void settle();
     // Blanks a tween's place in roots_ (killed or nested) in constant time;
@@ -65,8 +65,7 @@ private:
     void compactRoots();
     void killTree(Tween& tween);
 
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> freeSlots_;
+    SlotPool<Slot> slots_;
     std::vector<Tween*> roots_;  // in creation order; null where a tween has left
     std::size_t blankRoots_ = 0;
     std::vector<std::unique_ptr<Tween>> graveyard_;

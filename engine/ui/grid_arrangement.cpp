@@ -17,7 +17,7 @@ int ceilDiv(int a, int b) { return (a + b - 1) / b; }
 
 }  // namespace
 
-GridShape gridShape(const GridSpec& grid, Vec2 size, int count) {
+GridShape gridShape(const GridSettings& grid, Vec2 size, int count) {
     if (count <= 0) return {};
     const int fixed = std::max(1, grid.constraintCount);
     int columns = 0;
@@ -47,7 +47,7 @@ GridShape gridShape(const GridSpec& grid, Vec2 size, int count) {
     return {columns, rows};
 }
 
-std::vector<Vec2> gridCellCentres(const GridSpec& grid, Vec2 size, int count) {
+std::vector<Vec2> gridCellCentres(const GridSettings& grid, Vec2 size, int count) {
     std::vector<Vec2> centres;
     const GridShape shape = gridShape(grid, size, count);
     if (shape.columns == 0) return centres;

@@ -15,7 +15,7 @@ struct GridPadding {
     float left = 0, right = 0, top = 0, bottom = 0;
 };
 
-struct GridSpec {
+struct GridSettings {
     Vec2 cellSize{100, 100};
     Vec2 spacing{0, 0};
     GridPadding padding;
@@ -33,10 +33,10 @@ struct GridShape {
 };
 
 // Columns and rows the grid uses for `count` cells inside a rectangle of `size`.
-GridShape gridShape(const GridSpec& grid, Vec2 size, int count);
+GridShape gridShape(const GridSettings& grid, Vec2 size, int count);
 
 // Centre of each cell, measured from the rectangle's top-left corner with y
 // pointing down, in the order children are laid out (first child first).
-std::vector<Vec2> gridCellCentres(const GridSpec& grid, Vec2 size, int count);
+std::vector<Vec2> gridCellCentres(const GridSettings& grid, Vec2 size, int count);
 
 }  // namespace eng

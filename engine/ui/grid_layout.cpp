@@ -27,8 +27,8 @@ void GridLayout::describeScene(SceneFieldHints& h) {
                                    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"});
 }
 
-GridSpec GridLayout::settings() const {
-    GridSpec s;
+GridSettings GridLayout::settings() const {
+    GridSettings s;
     s.cellSize = cellSize;
     s.spacing = spacing;
     s.padding = {paddingLeft, paddingRight, paddingTop, paddingBottom};

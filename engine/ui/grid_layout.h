@@ -32,7 +32,7 @@ public:
     GridAlignment childAlignment = GridAlignment::UpperLeft;
 
     void arrange();
-    GridSpec settings() const;
+    GridSettings settings() const;
 
 protected:
     void start() override { arrange(); }

@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/app/device_services.h"
-#include "engine/platform/device.h"
+#include "engine/app/desktop_device.h"
 
 namespace rv {
 namespace {

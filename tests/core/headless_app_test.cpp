@@ -35,12 +35,15 @@ TEST(HeadlessApp, RunsFixedFramesForTheRequestedTime) {
     EXPECT_EQ(app.framesRun(), 37);
 }
 
-TEST(HeadlessApp, SameSeedSameRun) {
-    const auto draws = [] {
-        eng::HeadlessApp app({.randomSeed = 99});
-        return std::vector<int>{app.world().random().range(0, 1000), app.world().random().range(0, 1000)};
+TEST(HeadlessApp, TheSeedDecidesTheRun) {
+    const auto draws = [](std::uint64_t seed) {
+        eng::HeadlessApp app({.randomSeed = seed});
+        std::vector<int> values;
+        for (int i = 0; i < 8; ++i) values.push_back(app.world().random().range(0, 1000));
+        return values;
     };
-    EXPECT_EQ(draws(), draws());
+    EXPECT_EQ(draws(99), draws(99));
+    EXPECT_NE(draws(99), draws(100));  // the seed is used, not a fixed one
 }
 
 TEST(Scenario, GesturesRunTheFramesInWhichTheyAreSeen) {

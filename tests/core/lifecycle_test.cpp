@@ -253,6 +253,55 @@ TEST_F(LifecycleTest, WorldTeardownNotifiesComponentsAndHandlesOutliveTheWorld) 
     EXPECT_FALSE(ref);
 }
 
+// Counts the hooks that reach it while the world is torn down, and whether
+// the world's systems were still there to talk to.
+struct TeardownWitness : eng::WorldSystem {};
+struct TeardownCounts {
+    int disabled = 0, destroyed = 0, destroyedWithoutSystems = 0;
+};
+TeardownCounts teardown;
+
+struct TeardownProbe : eng::Component {
+    bool respawn = false;  // onDestroy creates another root like itself
+protected:
+    void onDisable() override { ++teardown.disabled; }
+    void onDestroy() override {
+        ++teardown.destroyed;
+        if (world().system<TeardownWitness>() == nullptr) ++teardown.destroyedWithoutSystems;
+        if (respawn) world().createObject("again").addComponent<TeardownProbe>().respawn = true;
+    }
+};
+
+TEST(WorldTeardown, EveryRootGetsItsHooksBeforeTheSystemsGoHoweverManyThereAre) {
+    teardown = {};
+    constexpr int kRoots = 3000;  // well past any fixed number of rounds
+    {
+        eng::World local;
+        local.addSystem<TeardownWitness>();
+        for (int i = 0; i < kRoots; ++i) {
+            eng::SceneObject& root = local.createObject("root" + std::to_string(i));
+            root.addComponent<TeardownProbe>();
+            local.createObject("child", &root).addComponent<TeardownProbe>();
+        }
+    }
+    EXPECT_EQ(teardown.disabled, 2 * kRoots);
+    EXPECT_EQ(teardown.destroyed, 2 * kRoots);
+    EXPECT_EQ(teardown.destroyedWithoutSystems, 0);
+}
+
+TEST(WorldTeardown, AHookThatKeepsCreatingRootsIsCutOffWithAnError) {
+    teardown = {};
+    eng::LogCapture log;
+    {
+        eng::World local;
+        local.addSystem<TeardownWitness>();
+        local.createObject("spawner").addComponent<TeardownProbe>().respawn = true;
+    }
+    EXPECT_TRUE(log.contains(eng::LogLevel::Error, "torn down"));
+    EXPECT_GT(teardown.destroyed, 1);  // the roots it made were torn down in turn, up to the guard
+    EXPECT_EQ(teardown.destroyedWithoutSystems, 0);
+}
+
 // --- frame order with systems ------------------------------------------------
 
 struct PhaseSystem : eng::WorldSystem {

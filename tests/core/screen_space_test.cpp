@@ -1,9 +1,16 @@
 // Camera, canvas scaling and screen <-> world <-> rectangle conversions.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/core/canvas.h"
 #include "engine/core/screen_space.h"
 #include "engine/core/world.h"
+
+namespace eng {
+// Case names in test output: "1920x1080".
+static void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+}  // namespace eng
 
 namespace {
 

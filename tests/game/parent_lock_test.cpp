@@ -163,6 +163,7 @@ struct LanguageCase {
     const char* privacy;
     const char* support;
 };
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.language; }
 
 class ScreensByLanguage : public ::testing::TestWithParam<LanguageCase> {};
 

@@ -156,7 +156,14 @@ TEST(ParticleEffectFiles, NamedEffectsAreReadOnceFromTheContentFolder) {
     const auto& desc = holder.component<ParticleSystem>()->simulator().desc();
     EXPECT_TRUE(desc.loop);
     EXPECT_EQ(desc.maxParticles, 7);
-    EXPECT_EQ(particles.findEffect("particles/puff"), particles.findEffect("particles/puff"));
+    // Read once: a later look-up answers from memory even when the file has
+    // changed (or gone) since.
+    const eng::ParticleSystemDesc* first = particles.findEffect("particles/puff");
+    std::ofstream(root / "particles" / "puff.json") << R"({"duration": 0.5, "loop": false, "maxParticles": 3})";
+    const eng::ParticleSystemDesc* again = particles.findEffect("particles/puff");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again->maxParticles, 7);
 
     eng::LogCapture capture;
     for (const char* bad : {"particles/none", "../outside", "/etc/passwd"}) {

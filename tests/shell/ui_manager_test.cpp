@@ -173,7 +173,38 @@ TEST_F(ScreenRegistry, SizesAndScreenToCanvasMapping) {
     EXPECT_EQ(manager->Size(), (eng::Vec2{1280, 720}));
     EXPECT_EQ(manager->Width(), 1280);
     EXPECT_EQ(manager->ReferenceSize(), (eng::Vec2{1920, 1080}));
-    EXPECT_EQ(manager->TransformScreenToUI({640, 180}), (eng::Vec2{640, 180}));
+}
+
+TEST_F(ScreenRegistry, ScreenPointsBecomeCanvasUnitsAtEveryScreenSize) {
+    // Matching the width: the canvas is 1920 wide at any screen width, and the
+    // screen's far corner lands on the canvas's far corner.
+    auto& scaler = *root->component<eng::CanvasScaler>();
+    scaler.matchMode = eng::CanvasScaler::MatchMode::MatchWidthOrHeight;
+    scaler.matchWidthOrHeight = 0;
+    struct Case {
+        eng::ScreenSize screen;
+        eng::Vec2 point, expected;
+    };
+    const Case cases[] = {
+        {{1280, 720}, {640, 180}, {960, 270}},
+        {{1280, 720}, {1280, 720}, {1920, 1080}},
+        {{3840, 1080}, {1920, 540}, {960, 270}},
+        {{3840, 1080}, {3840, 1080}, {1920, 540}},
+    };
+    for (const Case& c : cases) {
+        world.setScreenSize(c.screen);
+        const eng::Vec2 got = manager->TransformScreenToUI(c.point);
+        EXPECT_NEAR(got.x, c.expected.x, 1e-3) << c.screen.width << "x" << c.screen.height;
+        EXPECT_NEAR(got.y, c.expected.y, 1e-3) << c.screen.width << "x" << c.screen.height;
+    }
+
+    // Expanding (the game's canvas): the design area fits, the canvas grows
+    // along the other side.
+    scaler.matchMode = eng::CanvasScaler::MatchMode::Expand;
+    world.setScreenSize({1280, 1440});
+    const eng::Vec2 corner = manager->TransformScreenToUI({1280, 1440});
+    EXPECT_NEAR(corner.x, 1920, 1e-3);
+    EXPECT_NEAR(corner.y, 2160, 1e-3);
 }
 
 }  // namespace

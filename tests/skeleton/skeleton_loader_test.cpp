@@ -50,6 +50,7 @@ struct MalformedCase {
     const char* json;
     const char* logged;
 };
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.what; }
 
 class SkeletonLoaderRejects : public testing::TestWithParam<MalformedCase> {};
 

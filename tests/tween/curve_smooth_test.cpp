@@ -17,6 +17,7 @@ struct CurvePoint {
     float time;
     float expected;
 };
+void PrintTo(const CurvePoint& c, std::ostream* os) { *os << c.name; }
 
 const AnimationCurve kRamp({{0, 0, 0, 0}, {1, 1, 0, 0}});
 const AnimationCurve kBump({{0, 0, 0, 4}, {1, 0, 0, 0}});

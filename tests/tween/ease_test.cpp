@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
+#include <string>
+
 #include "engine/tween/ease.h"
 
 namespace {
@@ -11,6 +15,7 @@ struct EasePoint {
     float t;
     float expected;
 };
+void PrintTo(const EasePoint& p, std::ostream* os) { *os << eng::toString(p.ease) << " at " << p.t; }
 
 class EaseValues : public testing::TestWithParam<EasePoint> {};
 
@@ -36,7 +41,16 @@ INSTANTIATE_TEST_SUITE_P(KnownPoints, EaseValues,
                                          EasePoint{Ease::OutBack, 0.5f, 1.0876975f},
                                          // Outside [0, 1] time is clamped.
                                          EasePoint{Ease::OutQuad, -1.f, 0.f},
-                                         EasePoint{Ease::OutBack, 2.f, 1.f}));
+                                         EasePoint{Ease::OutBack, 2.f, 1.f}),
+                         [](const auto& info) {
+                             // "OutQuad_at_0_25", "OutQuad_at_minus1"
+                             std::string t = std::to_string(info.param.t);
+                             t.erase(t.find_last_not_of('0') + 1);
+                             if (t.back() == '.') t.pop_back();
+                             if (t.starts_with('-')) t = "minus" + t.substr(1);
+                             std::replace(t.begin(), t.end(), '.', '_');
+                             return std::string(eng::toString(info.param.ease)) + "_at_" + t;
+                         });
 
 TEST(Ease, EveryEaseStartsAtZeroEndsAtOneAndHasAName) {
     for (int i = 0; i <= static_cast<int>(Ease::InOutBounce); ++i) {

@@ -51,6 +51,7 @@ struct LoopCase {
     float at;
     float expected;
 };
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
 
 class Loops : public testing::TestWithParam<LoopCase> {};
 
@@ -201,6 +202,7 @@ struct EndCase {
     int expectCompleteCalls;
     int expectKillCalls;
 };
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class Ending : public testing::TestWithParam<EndCase> {};
 

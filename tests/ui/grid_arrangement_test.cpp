@@ -5,8 +5,8 @@
 namespace eng {
 namespace {
 
-GridSpec cells100Gap10() {
-    GridSpec grid;
+GridSettings cells100Gap10() {
+    GridSettings grid;
     grid.cellSize = {100, 100};
     grid.spacing = {10, 10};
     return grid;
@@ -37,7 +37,7 @@ TEST(GridArrangement, ConstraintsAndAxesDecideTheShape) {
         {GridConstraint::Flexible, GridAxis::Vertical, 5, 2, 4, {50, 380}},
     };
     for (const Case& c : cases) {
-        GridSpec grid = cells100Gap10();
+        GridSettings grid = cells100Gap10();
         grid.constraint = c.constraint;
         grid.startAxis = c.axis;
         grid.constraintCount = 2;
@@ -49,7 +49,7 @@ TEST(GridArrangement, ConstraintsAndAxesDecideTheShape) {
 }
 
 TEST(GridArrangement, PaddingAndAlignmentPlaceTheBlock) {
-    GridSpec grid = cells100Gap10();
+    GridSettings grid = cells100Gap10();
     grid.padding = {20, 0, 30, 0};
     grid.constraint = GridConstraint::FixedColumnCount;
     grid.constraintCount = 2;

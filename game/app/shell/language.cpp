@@ -5,7 +5,7 @@
 #include <cctype>
 #include <utility>
 
-#include "engine/platform/device.h"
+#include "engine/app/desktop_device.h"
 
 namespace rv {
 namespace {

@@ -90,10 +90,13 @@ eng::Vec2 UIManager::ReferenceSize() const {
 }
 
 eng::Vec2 UIManager::TransformScreenToUI(eng::Vec2 position) const {
-    const eng::ScreenSize screen = world().screenSize();
-    if (screen.width <= 0 || screen.height <= 0) return {};
-    return {Width() * position.x / static_cast<float>(screen.width),
-            Height() * position.y / static_cast<float>(screen.height)};
+    // The canvas is the screen divided by the scaler's factor, so a screen
+    // point scales by canvas size over screen size. The factor is asked for
+    // the screen as it is now, not as the canvas was last laid out.
+    const auto* scaler = object().component<eng::CanvasScaler>();
+    const float scale = scaler ? scaler->scaleFor(world().screenSize()) : 1.0f;
+    if (!(scale > 0)) return {};
+    return {position.x / scale, position.y / scale};
 }
 
 void AddScreenSceneTypes(eng::SceneTypes& types) { types.add<UIManager>().add<BackButton>(); }

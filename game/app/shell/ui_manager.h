@@ -66,7 +66,8 @@ public:
     eng::Vec2 Size() const;
     // The design resolution of the layouts (this object's canvas scaler).
     eng::Vec2 ReferenceSize() const;
-    // Screen pixels to canvas pixels.
+    // Screen pixels to canvas units (the layouts' coordinates): the screen
+    // point scaled by canvas size over screen size.
     eng::Vec2 TransformScreenToUI(eng::Vec2 position) const;
 
 private:

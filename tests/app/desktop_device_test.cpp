@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/device.h"
+#include "engine/app/desktop_device.h"
 
 TEST(Device, LocaleTagComesFromTheFirstSetVariable) {
     struct Case { std::map<std::string, std::string> env; std::string tag; };

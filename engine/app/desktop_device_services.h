@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/app/device_services.h"
-#include "engine/platform/device.h"
+#include "engine/app/desktop_device.h"
 
 namespace eng {
 

@@ -6,7 +6,7 @@
 #include "engine/app/device_services.h"
 #include "engine/app/headless_app.h"
 #include "engine/core/log.h"
-#include "engine/platform/desktop_device_services.h"
+#include "engine/app/desktop_device_services.h"
 
 TEST(DeviceServices, GameCodeFindsWhatTheTestInstalled) {
     eng::HeadlessApp app;

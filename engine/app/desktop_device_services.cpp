@@ -1,4 +1,4 @@
-#include "engine/platform/desktop_device_services.h"
+#include "engine/app/desktop_device_services.h"
 
 #include "engine/core/world.h"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/device.h"
+#include "engine/app/desktop_device.h"
 
 #include <netdb.h>
 #include <poll.h>
