@@ -100,13 +100,27 @@ void MuseumGameMode::OnBack() {
 
 void MuseumGameMode::State_ShowBegin() { Activate(MUSEUM_SCENE_NAME); }
 
+// The room stays shown beneath the detail view; its back button steps
+// aside meanwhile, so one press of the back key only closes the view.
+void MuseumGameMode::SetRoomBackButtonActive(bool active) {
+    MuseumGamePlayScene* room = _museumGamePlayScene.get();
+    BackButton* back = room ? room->object().componentInChildren<BackButton>(true) : nullptr;
+    if (!back) return;
+    back->Reset();
+    back->object().setActive(active);
+}
+
 void MuseumGameMode::State_DetailBegin() {
+    SetRoomBackButtonActive(false);
     Activate(MUSEUM_DETAIL_SCENE_NAME);
     if (MuseumShowDetailGamePlayScene* view = _detailGamePlayScene.get())
         view->SetCulturalRelic(_selectedCulturalRelic.get());
 }
 
-void MuseumGameMode::State_DetailEnd() { Deactivate(MUSEUM_DETAIL_SCENE_NAME); }
+void MuseumGameMode::State_DetailEnd() {
+    Deactivate(MUSEUM_DETAIL_SCENE_NAME);
+    SetRoomBackButtonActive(true);
+}
 
 void MuseumGameMode::State_ColorBegin() {
     Deactivate(MUSEUM_SCENE_NAME);

@@ -40,6 +40,7 @@ private:
     void State_ShowBegin();
     void State_DetailBegin();
     void State_DetailEnd();
+    void SetRoomBackButtonActive(bool active);
     void State_ColorBegin();
     void State_ColorEnd();
 
