@@ -1,5 +1,5 @@
-// The museum room in the game's own scene: a relic repaired (the stand-in
-// Repair stage's button), the guide delivering it, exhibits dragged and
+// The museum room in the game's own scene: a relic repaired (its Repair
+// stage played by touches), the guide delivering it, exhibits dragged and
 // dropped onto shelves and the floor (each drop saved at once), the detail
 // view opened by a tap, the places kept across a restart, bad saved places,
 // and the ways out of the room.
@@ -25,9 +25,12 @@
 #include "game/museum/museum_item.h"
 #include "game/museum/museum_show_detail_game_play_scene.h"
 #include "game/restoration/game_play_scene.h"
+#include "game/restoration/repair_game_play_scene.h"
+#include "game/restoration/stand_in_game_play_scene.h"
 #include "game/roadmap/level_screen.h"
 #include "game/restoration/game_scene.h"
 #include "tests/game/level_world.h"
+#include "tests/game/repair_helpers.h"
 #include "tests/game/road_map_helpers.h"
 
 namespace rv::test {
@@ -49,15 +52,22 @@ MuseumItem& Exhibit(LevelWorld& game, int relic) {
 
 MuseumGameMode* Museum(LevelWorld& game) { return dynamic_cast<MuseumGameMode*>(game.Flow().RunningGameMode()); }
 
-// Plays relic `relic`'s level from its Repair stage to the museum.
+// Plays the level, opened at its Repair stage, to the museum.
 void RepairToMuseum(LevelWorld& game) {
     ASSERT_TRUE(game.RunUntil([&] { return game.Mode() != nullptr; }, 60));
-    GamePlayScene* repair = game.Container("RepairScene")->Scene();
-    ASSERT_TRUE(game.RunUntil([&] { return repair->IsPlayable(); }, LevelWorld::kTransitionFrames));
-    eng::SceneObject* done = repair->object().find("Done");
-    ASSERT_NE(done, nullptr);
-    game.Tap(*done);
-    ASSERT_TRUE(game.RunUntil([&] { return StateOf(game) == "museumscreen"; }, 200));
+    GameScene* repair = game.Container("RepairScene");
+    ASSERT_TRUE(game.RunUntil([&] { return repair->Scene() && repair->Scene()->IsPlayable(); },
+                              LevelWorld::kTransitionFrames));
+    if (auto* repairing = dynamic_cast<RepairGamePlayScene*>(repair->Scene())) {
+        PlayRepair(game, *repairing);
+        if (::testing::Test::HasFatalFailure()) return;
+    } else {
+        auto* stage = dynamic_cast<StandInGamePlayScene*>(repair->Scene());
+        ASSERT_NE(stage, nullptr);
+        game.Tap(stage->_finishButton->object());
+    }
+    ASSERT_TRUE(game.RunUntil([&] { return StateOf(game) == "museumscreen"; }, LevelWorld::kTransitionFrames))
+        << StateOf(game);
 }
 
 // Drags an exhibit by its picture to a screen point and lets go; runs until it has landed.
