@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "game/app/device_access.h"
 #include "game/app/level_launch.h"
+#include "game/app/museum_game_mode.h"
 #include "game/app/parent_lock.h"
 #include "game/app/shell/ui_manager.h"
 #include "game/app/start_screen.h"
@@ -20,6 +21,7 @@
 #include "game/services/sdk_manager.h"
 #include "game/roadmap/level_screen.h"
 #include "game/roadmap/roadmap_car.h"
+#include "game/museum/museum_game_play_scene.h"
 
 namespace rv {
 
@@ -335,17 +337,23 @@ void GameFlow::State_MuseumScreenBegin() {
         sound->SetVolume(ESoundType::SFX_BGM_Game, kMuseumMusicVolume);
         if (!sound->IsPlaying(ESoundType::SFX_BGM_Game)) sound->Play(ESoundType::SFX_BGM_Game);
     }
-    // The museum mode is created and initialised with CurrentUser() and
-    // _culturalRelic here once it exists; the room's back-to-map button then
-    // reaches OnGameBack. Until then the room is empty and the back key (or
-    // its back button) leaves it for the start screen.
-    if (UIManager* ui = UIManager::Instance()) {
-        ui->SetOnBackCallback(Function<>(this, &GameFlow::OnMuseumBack));
-        ui->ActiveController(MUSEUM_SCENE_NAME);
-    }
+    // The room's back-to-map button returns to the map; the back key leaves
+    // the museum for the start screen.
+    auto museum = std::make_unique<MuseumGameMode>();
+    museum->SetOnBackCallback(Function<>(this, &GameFlow::OnMuseumBack));
+    _gamemode = std::move(museum);
+    _gamemode->Init(CurrentUser(), _culturalRelic.get());
+    if (UIManager* ui = UIManager::Instance())
+        if (auto* room = ui->Controller<MuseumGamePlayScene>(MUSEUM_SCENE_NAME)) {
+            room->SetBackToLevelCallback(Function<>(this, &GameFlow::OnGameBack));
+            room->UnlockedFromData(CurrentUser(), _culturalRelic.get());
+        }
 }
 
-void GameFlow::State_MuseumScreenUpdate() { _retiredGameMode.reset(); }
+void GameFlow::State_MuseumScreenUpdate() {
+    _retiredGameMode.reset();
+    if (_gamemode) _gamemode->Update();
+}
 
 void GameFlow::State_MuseumScreenEnd() {
     if (SoundManager* sound = Sound()) {

@@ -26,6 +26,10 @@
 #include "game/effects/particle_scene_types.h"
 #include "game/effects/sound_scene_types.h"
 #include "game/museum/bexo.h"
+#include "game/museum/interactive_item.h"
+#include "game/museum/museum_game_play_scene.h"
+#include "game/museum/museum_item.h"
+#include "game/museum/museum_show_detail_game_play_scene.h"
 #include "game/restoration/complete_item.h"
 #include "game/restoration/dragable.h"
 #include "game/restoration/dragable_target.h"
@@ -47,7 +51,7 @@ void AddGameSceneTypes(eng::SceneTypes& types) {
     AddParticleSceneTypes(types);
     AddSoundSceneTypes(types);
     types.add<GameDataManager>().add<UserData>().add<CulturalRelicCenter>().add<CulturalRelic>();
-    types.add<Bexo>();
+    types.add<Bexo>().add<InteractiveItem>().add<MuseumItem>().add<MuseumGamePlayScene>().add<MuseumShowDetailGamePlayScene>();
     AddServicesSceneTypes(types);
     types.add<MaskPicture>().add<CompleteItem>();
     types.add<Dragable>().add<ImageFragment>().add<DragableTarget>();

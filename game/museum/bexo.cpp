@@ -1,5 +1,7 @@
 #include "game/museum/bexo.h"
 
+#include <algorithm>
+
 #include "engine/core/callback.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
@@ -7,6 +9,10 @@
 #include "engine/io/asset_system.h"
 #include "engine/skeleton/skin.h"
 #include "game/data/cultural_relic.h"
+#include "game/effects/sound_manager.h"
+#include "game/framework/rect_utility.h"
+#include "game/museum/museum_item.h"
+#include "engine/tween/smooth_damp.h"
 
 namespace rv {
 
@@ -42,6 +48,8 @@ void Bexo::Init() {
         _completeListener =
             state->addCompleteListener(eng::bind(*this, [](Bexo& self, const eng::TrackEntry&) { self.OnAnimationComplete(); }));
     _bexoAnimation = EBexoAnimation::Unknown;
+    _museumItem = nullptr;
+    _stage = EStage::Unknown;
     _position = transform().localPosition();
     _rotation = transform().localRotation();
     PlayBexoAnimation(EBexoAnimation::Bexo_Idle_Stand, true, EBexoTool::Unknown);
@@ -169,6 +177,67 @@ void Bexo::TurnBack() {
 void Bexo::ResetPosition() {
     transform().setLocalRotation(_rotation);
     transform().setLocalPosition(_position);
+}
+
+// --- delivery -------------------------------------------------------------------
+
+void Bexo::SetMuseumItem(MuseumItem* item) {
+    if (!_museumItem) _museumItem = item;
+}
+
+void Bexo::NeedUpdateItem() {
+    if (_stage == EStage::Unknown) _stage = EStage::BeforeUpdateItem;
+}
+
+void Bexo::SetCulturalRelicOnPositionCallback(Function<> callback) {
+    if (callback) _onCulturalRelicOnPositionCallback = std::move(callback);
+}
+
+void Bexo::OnUpdate(float dt) {
+    if (_stage == EStage::BeforeUpdateItem) {
+        if (eng::Image* image = _culturalRelicImage.get()) _relicImageHome = image->transform().localPosition();
+        if (SoundManager::Exist()) SoundManager::Instance()->Play(ESoundType::SFX_Home_AutoPutDown);
+        _stage = EStage::UpdateItem;
+        return;
+    }
+    if (_stage != EStage::UpdateItem) return;
+    MuseumItem* item = _museumItem.get();
+    eng::Image* image = _culturalRelicImage.get();
+    if (!item || !image) {
+        _stage = EStage::Unknown;
+        return;
+    }
+    const eng::Vec3 from = image->transform().position();
+    const eng::Vec3 to = item->transform().position();
+    const eng::Vec2 p =
+        eng::smoothDamp({from.x, from.y}, {to.x, to.y}, _currentSpeed, kDeliverySmoothTime, dt, kDeliveryMaxSpeed);
+    image->transform().setPosition({p.x, p.y, 0});
+    // The exhibit is hidden until the delivery ends, so its box may not
+    // follow a change of screen size; arriving at its place counts as well.
+    const eng::Rect box = image->transform().worldBox();
+    const float reach = std::min(box.width(), box.height()) * 0.5f;
+    if (RectUtility::Contains(image->transform(), item->transform()) || (eng::Vec2{to.x, to.y} - p).length() <= reach)
+        FinishDelivery();
+}
+
+void Bexo::OnDeactive() {
+    if (_stage != EStage::UpdateItem) return;
+    FinishDelivery();
+    PlayBexoAnimation(EBexoAnimation::Unknown, false, EBexoTool::Unknown);
+}
+
+void Bexo::FinishDelivery() {
+    if (eng::Image* image = _culturalRelicImage.get()) {
+        image->transform().setLocalPosition(_relicImageHome);
+        image->transform().setLocalScale({1, 1, 1});
+    }
+    SetCulturalRelic(nullptr);
+    _museumItem = nullptr;
+    _stage = EStage::Unknown;
+    // Forgotten before the call: the callback may set up the next delivery.
+    const Function<> callback = std::move(_onCulturalRelicOnPositionCallback);
+    _onCulturalRelicOnPositionCallback = {};
+    if (callback) callback();
 }
 
 }  // namespace rv

@@ -14,11 +14,13 @@
 #include "engine/skeleton/skeleton_component.h"
 #include "engine/ui/image.h"
 #include "game/framework/event.h"
+#include "game/framework/function.h"
 #include "game/museum/e_bexo_animation.h"
 
 namespace rv {
 
 class CulturalRelic;
+class MuseumItem;
 
 // Raised once, when the requested animation first completes.
 using BexoFinishedEvent = std::shared_ptr<Event<>>;
@@ -46,6 +48,23 @@ public:
 
     EBexoAnimation CurrentAnimation() const { return _bexoAnimation; }
 
+    // The delivery of a newly repaired relic into the museum room: the
+    // relic's picture glides from the cart to its exhibit.
+    enum class EStage { BeforeUpdateItem = 0, UpdateItem = 1, Unknown = 268435455 };
+    static constexpr float kDeliverySmoothTime = 1;
+    static constexpr float kDeliveryMaxSpeed = 5000;
+
+    // Keeps the first exhibit given until the delivery ends.
+    void SetMuseumItem(MuseumItem* item);
+    void NeedUpdateItem();
+    void SetCulturalRelicOnPositionCallback(Function<> callback);
+    // One room frame of the delivery.
+    void OnUpdate(float dt);
+    // The room is hidden: a delivery under way ends at once.
+    void OnDeactive();
+    EStage Stage() const { return _stage; }
+    eng::Vec2 CurrentSpeed() const { return _currentSpeed; }
+
     // Authored.
     eng::Ref<eng::SceneObject> _dray;
     eng::Ref<eng::Image> _culturalRelicImage;
@@ -71,6 +90,14 @@ private:
     void TakeToolSkin(EBexoTool tool);
     void OnAnimationComplete();
     void StepSleepRoutine(bool firstFrame);
+    void FinishDelivery();
+
+    eng::Ref<MuseumItem> _museumItem;
+    EStage _stage = EStage::Unknown;
+    Function<> _onCulturalRelicOnPositionCallback;
+    // Carried from frame to frame and from one delivery to the next.
+    eng::Vec2 _currentSpeed;
+    eng::Vec3 _relicImageHome;
 
     eng::Vec3 _position;
     eng::Quat _rotation;
