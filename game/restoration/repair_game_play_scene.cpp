@@ -17,6 +17,8 @@
 #include "game/effects/particle_manager.h"
 #include "game/effects/sound_manager.h"
 #include "game/restoration/bexo_scene.h"
+#include "game/restoration/complete_item.h"
+#include "game/restoration/discovery_game_play_scene.h"
 #include "game/restoration/game_scene.h"
 #include "game/restoration/hint_animation.h"
 
@@ -283,6 +285,40 @@ void RepairGamePlayScene::ShowCheck() {
 void RepairGamePlayScene::ClearCheckActions() {
     for (const eng::Ref<eng::Button>* ref : {&_checkButton, &_checkButton2})
         if (eng::Button* button = ref->get()) button->removeAllClickActions();
+}
+
+bool RepairGamePlayScene::StepFinishingTool(int& steps) {
+    CompleteItem* item = _completeItem.get();
+    switch (steps) {
+        case 0:
+            if (!HandOnPosition()) return false;
+            if (item != nullptr) item->StartClean();
+            steps = 1;
+            return false;
+        case 1:
+            if (item != nullptr) item->OnUpdate(_touches);
+            if (UpdateRubbing(_touches)) steps = 2;
+            return false;
+        case 2: return UpdateFlyOff(_touches);
+        default: return false;
+    }
+}
+
+bool RepairGamePlayScene::StepCheck(int& steps) {
+    switch (steps) {
+        case 0:
+            ShowCheck();
+            steps = 1;
+            return false;
+        case 1:
+            ReadTouches(_touches);
+            UpdateTimer(_touches);
+            return false;
+        case 2:
+            if (CompleteItem* item = _completeItem.get()) item->object().setActive(false);
+            return true;
+        default: return false;
+    }
 }
 
 }  // namespace rv

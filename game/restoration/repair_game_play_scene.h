@@ -79,6 +79,14 @@ protected:
     virtual void OnCheckPressed() = 0;
     void ClearCheckActions();
 
+    // The finishing tool's steps, shared by the variants that step a little
+    // state machine: 0 waits for the hand, 1 rubs the finished picture, 2
+    // lets the tool fly off. True once it has flown off.
+    bool StepFinishingTool(int& steps);
+    // The check steps: 0 shows the buttons, 1 waits for a press (a press
+    // sets 2), 2 hides the finished picture. True when the level may end.
+    bool StepCheck(int& steps);
+
     eng::Ref<ClickAnimation> _clickAnimation;
     std::vector<TouchControlData> _touches;  // this frame's, reused
 

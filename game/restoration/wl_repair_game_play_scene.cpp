@@ -61,22 +61,7 @@ void WLRepairGamePlayScene::LittleStateMachine::State_VarnishUpdate() {
     WLRepairGamePlayScene* s = _gamePlayScene.get();
     if (s == nullptr) return;
     ReadTouches(s->_touches);
-    CompleteItem* item = s->_completeItem.get();
-    switch (_steps) {
-        case 0:
-            if (!s->HandOnPosition()) return;
-            if (item != nullptr) item->StartClean();
-            _steps = 1;
-            return;
-        case 1:
-            if (item != nullptr) item->OnUpdate(s->_touches);
-            if (s->UpdateRubbing(s->_touches)) _steps = 2;
-            return;
-        case 2:
-            if (s->UpdateFlyOff(s->_touches)) SwitchState(check);
-            return;
-        default: return;
-    }
+    if (s->StepFinishingTool(_steps)) SwitchState(check);
 }
 
 void WLRepairGamePlayScene::LittleStateMachine::State_VarnishEnd() {
@@ -87,23 +72,9 @@ void WLRepairGamePlayScene::LittleStateMachine::State_VarnishEnd() {
 
 void WLRepairGamePlayScene::LittleStateMachine::State_CheckUpdate() {
     WLRepairGamePlayScene* s = _gamePlayScene.get();
-    if (s == nullptr) return;
-    switch (_steps) {
-        case 0:
-            s->ShowCheck();
-            _steps = 1;
-            return;
-        case 1:
-            ReadTouches(s->_touches);
-            s->UpdateTimer(s->_touches);
-            return;
-        case 2:
-            if (CompleteItem* item = s->_completeItem.get()) item->object().setActive(false);
-            SwitchState(nullptr);
-            s->Finish(ETransitionSceneMethod::Unknown);
-            return;
-        default: return;
-    }
+    if (s == nullptr || !s->StepCheck(_steps)) return;
+    SwitchState(nullptr);
+    s->Finish(ETransitionSceneMethod::Unknown);
 }
 
 void WLRepairGamePlayScene::LittleStateMachine::State_CheckEnd() {
