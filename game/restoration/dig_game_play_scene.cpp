@@ -243,17 +243,7 @@ void DigGamePlayScene::OnUpdate() {
             std::clamp(1.0f - static_cast<float>(_diggableItemPieces.size()) / static_cast<float>(_count), 0.0f, 1.0f));
     if (ClickAnimation* tool = _clickAnimation.get()) {
         ReadTouches(_touches);
-        BexoScene* bexo = Bexo();
-        if (!_touches.empty() && _needReset) {
-            _needReset = false;
-            if (bexo) bexo->PlayBexoAnimation(EBexoAnimation::Bexo_HoldTool, 0, EBexoTool::Unknown);
-        }
-        tool->OnUpdate(_touches);
-        if (bexo) bexo->UpdateTimer(_touches);
-        if (HintAnimation* hint = Hint()) hint->UpdateTimer(_touches);
-        if (ParticleManager::Exist() && !_touches.empty())
-            ParticleManager::Instance()->Play(_touches, _snowfield ? EParticleType::FX_DiggIce : EParticleType::FX_Digg,
-                                              &object());
+        UpdateDiggingTool(*tool, _touches, _snowfield);
     }
     switch (_stage) {
         case DigStage::Dig:

@@ -88,17 +88,7 @@ void DiscoveryGamePlayScene::OnUpdate() {
     ClickAnimation* tool = _clickAnimation.get();
     if (!_canPlay || tool == nullptr) return;
     ReadTouches(_touches);
-    BexoScene* bexo = Bexo();
-    if (!_touches.empty() && _needReset) {
-        _needReset = false;
-        if (bexo) bexo->PlayBexoAnimation(EBexoAnimation::Bexo_HoldTool, 0, EBexoTool::Unknown);
-    }
-    tool->OnUpdate(_touches);
-    if (bexo) bexo->UpdateTimer(_touches);
-    if (HintAnimation* hint = Hint()) hint->UpdateTimer(_touches);
-    if (ParticleManager::Exist() && !_touches.empty())
-        ParticleManager::Instance()->Play(_touches, _snowfield ? EParticleType::FX_DiggIce : EParticleType::FX_Digg,
-                                          &object());
+    UpdateDiggingTool(*tool, _touches, _snowfield);
 }
 
 void DiscoveryGamePlayScene::SetButtonsInteractable(bool interactable) {

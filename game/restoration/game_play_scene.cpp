@@ -3,7 +3,9 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
+#include "game/effects/particle_manager.h"
 #include "game/restoration/bexo_scene.h"
+#include "game/restoration/click_animation.h"
 #include "game/restoration/game_scene.h"
 #include "game/restoration/hint_animation.h"
 #include "game/restoration/transition_scene.h"
@@ -64,6 +66,19 @@ void GamePlayScene::TransitionEnd() {
 bool GamePlayScene::OnHoldToolFinished() {
     SetCanPlay();
     return false;
+}
+
+void GamePlayScene::UpdateDiggingTool(ClickAnimation& tool, const std::vector<TouchControlData>& touches, bool snowfield) {
+    BexoScene* bexo = Bexo();
+    if (!touches.empty() && _needReset) {
+        _needReset = false;
+        if (bexo) bexo->PlayBexoAnimation(EBexoAnimation::Bexo_HoldTool, 0, EBexoTool::Unknown);
+    }
+    tool.OnUpdate(touches);
+    if (bexo) bexo->UpdateTimer(touches);
+    if (HintAnimation* hint = Hint()) hint->UpdateTimer(touches);
+    if (ParticleManager::Exist() && !touches.empty())
+        ParticleManager::Instance()->Play(touches, snowfield ? EParticleType::FX_DiggIce : EParticleType::FX_Digg, &object());
 }
 
 }  // namespace rv

@@ -4,14 +4,18 @@
 // interacts only while play is allowed; it ends itself with Finish(method),
 // which starts the transition to the next stage.
 #include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/app/shell/touch_controller.h"
 #include "game/framework/function.h"
 #include "game/museum/e_bexo_animation.h"
 #include "game/restoration/e_transition_scene_method.h"
 
 namespace rv {
+
+class ClickAnimation;
 
 class BexoScene;
 class CulturalRelic;
@@ -46,6 +50,11 @@ public:
 protected:
     virtual void SetCanPlay();
     virtual void Finish(ETransitionSceneMethod method);
+    // One frame of the digging tool under this frame's touches, as Discovery
+    // and Dig use it: the guide takes his hold on the first touch, the tool
+    // follows the finger, the guide's and the hint's idle timers hear the
+    // touches, and the ground (snow or sand) sprays where a finger is.
+    void UpdateDiggingTool(ClickAnimation& tool, const std::vector<TouchControlData>& touches, bool snowfield);
 
     eng::Ref<BexoScene> _bexoScene;
     eng::Ref<GameScene> _gameScene;
