@@ -131,6 +131,7 @@ public:
         }
         _app.input().fingerUp(0);
         Frame();
+        Frame();  // a frame with no finger before the next press
     }
 
     // Each tool in turn over every piece that takes it, into the Repair stage.
@@ -179,7 +180,7 @@ public:
         Frame();
         _app.input().fingerUp(0);
         Frame();
-        Frame();
+        Frame();  // a finger pressed again in the very next frame picks nothing up
     }
 
     void BreakOver(const eng::SceneObject& stage, const eng::Transform& what) {
