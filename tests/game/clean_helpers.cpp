@@ -9,6 +9,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/screen_space.h"
 #include "game/restoration/clean_game_play_scene.h"
+#include "game/restoration/cp_clean_game_play_scene.h"
+#include "game/restoration/wl_clean_game_play_scene.h"
 #include "game/restoration/dirty_item_piece.h"
 #include "game/restoration/mask_picture.h"
 #include "tests/game/level_world.h"
@@ -70,6 +72,45 @@ void PlayRubbingClean(LevelWorld& level, CleanGamePlayScene& scene) {
         RubEveryPiece(level, scene);
         if (::testing::Test::HasFatalFailure()) return;
     }
+}
+
+void PlayWasherClean(LevelWorld& level, WLCleanGamePlayScene& scene) {
+    const auto* machine = scene.Machine();
+    ASSERT_NE(machine, nullptr);
+    for (int tool = 0; tool < 2; ++tool) {  // the cup, then the brush
+        ASSERT_TRUE(WaitForTool(level, scene)) << "tool " << tool << " never came";
+        RubEveryPiece(level, scene);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    ASSERT_TRUE(level.RunUntil([&] { return machine->In(machine->potion) && machine->Steps() == 1; }, 1800))
+        << "the potion never came";
+    const eng::Vec2 water = level.scenario().screenPointOf(scene._water->object());
+    level.scenario().press(water).hold(static_cast<int>(60 * (WLCleanGamePlayScene::kPourTime + 1))).release().runFrames(1);
+    ASSERT_TRUE(level.RunUntil([&] { return machine->Steps() == 3; }, 600)) << "pouring did not clean the pieces";
+    // The first tap after the bottle has gone clears the tool; the second presses.
+    for (int tap = 0; tap < 2 && !machine->ButtonClicked(); ++tap) level.Tap(*scene._buttonGreen);
+    ASSERT_TRUE(machine->ButtonClicked()) << "the green button did not drain the washer";
+}
+
+void PlayTweezersClean(LevelWorld& level, CPCleanGamePlayScene& scene) {
+    const auto* machine = scene.Machine();
+    ASSERT_NE(machine, nullptr);
+    ASSERT_TRUE(WaitForTool(level, scene)) << "the cup never came";
+    RubEveryPiece(level, scene);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(level.RunUntil([&] { return machine->InTweezers() && machine->Steps() == 1; }, 600))
+        << "the tweezers never came";
+    for (const eng::Ref<DirtyItemPiece>& ref : scene.Pieces())
+        for (int tap = 0; tap < 2 && ref; ++tap) {
+            level.Tap(ref->object());
+            level.scenario().runFrames(1);
+        }
+}
+
+void PlayClean(LevelWorld& level, CleanGamePlayScene& scene) {
+    if (auto* washer = dynamic_cast<WLCleanGamePlayScene*>(&scene)) PlayWasherClean(level, *washer);
+    else if (auto* tweezers = dynamic_cast<CPCleanGamePlayScene*>(&scene)) PlayTweezersClean(level, *tweezers);
+    else PlayRubbingClean(level, scene);
 }
 
 }  // namespace rv::test
