@@ -147,12 +147,12 @@ INSTANTIATE_TEST_SUITE_P(TwoRelics, LevelBinary, ::testing::ValuesIn(kRelics),
                          [](const auto& info) { return "Relic" + std::to_string(info.param.id); });
 
 TEST(LevelOption, AnUnknownLevelSaysTheValidRange) {
-    const std::string command = kBinary.string() + " --headless --level 7 > /tmp/rv-level-option.txt 2>&1";
+    const std::string command = kBinary.string() + " --headless --level 12 > /tmp/rv-level-option.txt 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
     std::ifstream in("/tmp/rv-level-option.txt");
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_NE(text.find("the levels are 0 to 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("the levels are 0 to 11"), std::string::npos) << text;
     std::remove("/tmp/rv-level-option.txt");
 }
 
