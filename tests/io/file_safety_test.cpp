@@ -14,26 +14,15 @@
 
 #include "engine/io/file.h"
 #include "engine/io/folder_lock.h"
+#include "tests/io/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class FileSafety : public ::testing::Test {
+class FileSafety : public rv::test::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        folder_ = fs::path(RV_BINARY_DIR) / "test-scratch" / "io-safety" /
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const auto& entry : fs::directory_iterator(folder_)) out.push_back(entry.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-    fs::path folder_;
+    FileSafety() : ScratchFolderTest("io-safety") {}
 };
 
 // Two processes replace the same file over and over while a reader watches:

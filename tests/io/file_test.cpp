@@ -7,27 +7,16 @@
 
 #include "engine/core/log.h"
 #include "engine/io/file.h"
+#include "tests/io/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class FileTest : public ::testing::Test {
+class FileTest : public rv::test::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        folder_ = fs::path(RV_BINARY_DIR) / "test-scratch" / "io" /
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
+    FileTest() : ScratchFolderTest("io") {}
     void write(const fs::path& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const auto& entry : fs::directory_iterator(folder_)) out.push_back(entry.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-    fs::path folder_;
 };
 
 TEST_F(FileTest, ReadsBackWhatWasWrittenByteForByte) {

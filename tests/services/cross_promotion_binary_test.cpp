@@ -21,44 +21,20 @@
 #include "engine/core/texture.h"
 #include "engine/io/scene_assets.h"
 #include "tests/services/test_server.h"
+#include "tests/window/game_run.h"
 
 namespace fs = std::filesystem;
 
 namespace rv::test {
 namespace {
 
-const fs::path kBinary = RV_BINARY_DIR "/game/relicvale";
 const fs::path kArt = RV_BINARY_DIR "/content/art";
 
 // Shares of the 1920x1080 layout, origin bottom-left.
 constexpr const char* kCrossPromotionButton = "91.7% 14.8%";
 constexpr const char* kFirstEntryButton = "17.2% 27.8%";
-std::string DigitButton(int digit) {
-    std::ostringstream out;
-    out << (360.0 + (digit - 1) * 150.0) / 1920.0 * 100.0 << "% 32.4%";
-    return out.str();
-}
 
-struct Mean {
-    double r = 0, g = 0, b = 0;
-    double distance(const Mean& o) const { return std::max({std::abs(r - o.r), std::abs(g - o.g), std::abs(b - o.b)}); }
-    double brightness() const { return (r + g + b) / 3; }
-};
-
-// Mean colour of a region in shares of the picture; transparent texels count as `under`.
-Mean MeanOf(const eng::Texture& p, double x0, double y0, double x1, double y1, Mean under = {}) {
-    Mean mean;
-    int count = 0;
-    for (int y = int(y0 * p.height()); y < int(y1 * p.height()); ++y)
-        for (int x = int(x0 * p.width()); x < int(x1 * p.width()); ++x) {
-            const eng::Color32 c = p.pixel(x, y);
-            const double a = c.a / 255.0;
-            mean.r += c.r * a + under.r * (1 - a), mean.g += c.g * a + under.g * (1 - a), mean.b += c.b * a + under.b * (1 - a);
-            ++count;
-        }
-    if (count) mean.r /= count, mean.g /= count, mean.b /= count;
-    return mean;
-}
+using Mean = MeanColour;
 
 // A patch near the top that each screen fills with its own backdrop (sky, or the panel's cream).
 Mean TopPatch(const eng::Texture& p) { return MeanOf(p, 0.60, 0.88, 0.70, 0.95); }
@@ -68,13 +44,12 @@ Mean ButtonMiddle(const eng::Texture& p) { return MeanOf(p, 0.90, 0.11, 0.935, 0
 Mean FirstIconMiddle(const eng::Texture& p) { return MeanOf(p, 0.160, 0.565, 0.184, 0.640); }
 Mean GatePanelPatch(const eng::Texture& p) { return MeanOf(p, 0.14, 0.45, 0.20, 0.58); }
 
-class CrossPromotionBinary : public ::testing::Test {
+class CrossPromotionBinary : public GameRunTest<> {
 protected:
+    CrossPromotionBinary() : GameRunTest("promotion") {}
     void SetUp() override {
-        ASSERT_TRUE(fs::exists(kBinary)) << "relicvale is not built";
-        ASSERT_EQ(std::system("command -v xvfb-run > /dev/null 2>&1"), 0) << "xvfb-run is missing: run tools/install-deps.sh";
-        dir = fs::temp_directory_path() / ("relicvale-promotion-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
+        GameRunTest::SetUp();
+        if (HasFatalFailure()) return;
         fs::create_directories(dir / "bin");
         // The stand-in for the system's link opener: it only writes the link down.
         std::ofstream(dir / "bin" / "xdg-open") << "#!/bin/sh\necho \"$1\" >> " << (dir / "opened.txt").string() << "\n";
@@ -90,36 +65,17 @@ protected:
         server.Serve("/icons/b.png", {200, "image/png", ReadFileBytes((kArt / "screens/settings_button.png").string())});
         server.Serve("/icons/c.png", {200, "image/png", ReadFileBytes((kArt / "ui/back_button.png").string())});
     }
-    void TearDown() override {
-        if (!dir.empty()) fs::remove_all(dir);
-    }
 
     std::string Run(const std::string& script) {
-        std::ofstream(dir / "script.txt") << script;
-        const std::string command =
-            "env -u http_proxy -u https_proxy -u HTTP_PROXY -u HTTPS_PROXY -u ALL_PROXY -u all_proxy PATH=" +
-            (dir / "bin").string() + ":$PATH xvfb-run -a -s \"-screen 0 1920x1080x24\" env MESA_SHADER_CACHE_DIR=" +
-            (dir / "mesa").string() + " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" RV_SOURCE_DIR "/tools/lsan.supp " +
-            kBinary.string() + " --window 960x540 --language English --seed 7 --verbose --promotion-base " + server.Base() +
-            " --data-dir " + (dir / "data").string() + " --script " + (dir / "script.txt").string() + " > " +
-            (dir / "log").string() + " 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-        return ReadFileBytes((dir / "log").string());
+        auto options = GameRunOptions::WithArguments("--seed 7 --verbose --promotion-base " + server.Base());
+        options.offline = false;
+        options.environment = "env -u http_proxy -u https_proxy -u HTTP_PROXY -u HTTPS_PROXY -u ALL_PROXY -u all_proxy PATH=" +
+                              (dir / "bin").string() + ":$PATH";
+        return game.Run(script, options);
     }
-
-    static std::vector<int> Answers(const std::string& log) {
-        static const std::regex question(R"(question: (\d) ([+-]) (\d) = (\d))");
-        std::vector<int> answers;
-        for (auto it = std::sregex_iterator(log.begin(), log.end(), question); it != std::sregex_iterator(); ++it)
-            answers.push_back(std::stoi((*it)[4]));
-        return answers;
-    }
-    std::shared_ptr<eng::Texture> Shot(const char* name) { return eng::decodePngFile(dir / name); }
-    std::string Screenshot(const char* name) { return "screenshot " + (dir / name).string() + "\n"; }
+    static std::vector<int> Answers(const std::string& log) { return GateAnswers(log); }
 
     TestServer server;
-    fs::path dir;
 };
 
 TEST_F(CrossPromotionBinary, PanelEntriesGateLinkBackAndQuit) {
@@ -131,14 +87,14 @@ TEST_F(CrossPromotionBinary, PanelEntriesGateLinkBackAndQuit) {
     ASSERT_EQ(first.size(), 1u);
     const int wrong = first[0] == 9 ? 1 : first[0] + 1;
     const std::vector<int> both =
-        Answers(Run(intoPanel + tapEntry + "tap " + DigitButton(wrong) + "\nwait 30\n" + tapEntry + "quit\n"));
+        Answers(Run(intoPanel + tapEntry + "tap " + GateDigitButton(wrong) + "\nwait 30\n" + tapEntry + "quit\n"));
     ASSERT_EQ(both.size(), 2u);
     fs::remove(dir / "opened.txt");
 
     const std::string log = Run(
         "wait 90\n" + Screenshot("start.png") + "tap " + kCrossPromotionButton + "\nwait 240\n" + Screenshot("panel.png") +
-        tapEntry + Screenshot("gate.png") + "tap " + DigitButton(wrong) + "\nwait 30\n" + Screenshot("wrong.png") +
-        tapEntry + "tap " + DigitButton(both[1]) + "\nwait 30\n" + Screenshot("right.png") +
+        tapEntry + Screenshot("gate.png") + "tap " + GateDigitButton(wrong) + "\nwait 30\n" + Screenshot("wrong.png") +
+        tapEntry + "tap " + GateDigitButton(both[1]) + "\nwait 30\n" + Screenshot("right.png") +
         "back\nwait 5\nback\nwait 260\n" + Screenshot("back.png") + "back\nwait 120\n" + Screenshot("after-quit.png") +
         "quit\n");
     ASSERT_EQ(Answers(log), both) << log;

@@ -18,13 +18,13 @@
 
 #include "engine/core/texture.h"
 #include "engine/io/scene_assets.h"
+#include "tests/window/game_run.h"
 #include "tests/window/touch_script.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kBinary = RV_BINARY_DIR "/game/relicvale";
 
 using Point = rv::test::LayoutPoint;
 
@@ -75,48 +75,17 @@ double ChangedShare(const eng::Texture& a, const eng::Texture& b, Point p, Point
     });
 }
 
-class CleanBinary : public ::testing::Test {
+class CleanBinary : public rv::test::GameRunTest<> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(fs::exists(kBinary)) << "relicvale is not built";
-        ASSERT_EQ(std::system("command -v xvfb-run > /dev/null 2>&1"), 0) << "xvfb-run is missing: run tools/install-deps.sh";
-        dir = fs::temp_directory_path() /
-              ("relicvale-clean-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!dir.empty() && !HasFailure()) fs::remove_all(dir);
-    }
-
+    CleanBinary() : GameRunTest("clean") {}
     std::string Run(const std::string& script, int level) {
-        std::ofstream(dir / "script.txt") << script;
-        const std::string command = "xvfb-run -a -s \"-screen 0 1920x1080x24\" env MESA_SHADER_CACHE_DIR=" +
-                                    (dir / "mesa").string() + " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" RV_SOURCE_DIR
-                                    "/tools/lsan.supp " + kBinary.string() + " --window 960x540 --offline --language English" +
-                                    " --data-dir " + (dir / "data").string() + " --level " + std::to_string(level) +
-                                    " --stage clean --script " + (dir / "script.txt").string() + " > " +
-                                    (dir / "log").string() + " 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-        std::ifstream in(dir / "log");
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    std::string Screenshot(const char* name) { return "screenshot " + (dir / name).string() + "\n"; }
-    std::shared_ptr<eng::Texture> Shot(const char* name) {
-        auto picture = eng::decodePngFile(dir / name);
-        EXPECT_NE(picture, nullptr) << name;
-        return picture;
+        return game.Run(script, rv::test::GameRunOptions::WithArguments("--level " + std::to_string(level) + " --stage clean"));
     }
     void ExpectStages(const std::string& log, int level) {
         EXPECT_NE(log.find("level " + std::to_string(level) + ": Clean"), std::string::npos) << log;
         EXPECT_NE(log.find("level " + std::to_string(level) + ": Repair"), std::string::npos) << log;
         EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
     }
-
-    fs::path dir;
 };
 
 // Waits are frames, and the window runs on real time at whatever rate it

@@ -17,12 +17,12 @@
 
 #include "engine/core/texture.h"
 #include "engine/io/scene_assets.h"
+#include "tests/window/game_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kBinary = RV_BINARY_DIR "/game/relicvale";
 
 struct Point {
     float x, y;  // canvas units from the centre of the 1920x1080 layout
@@ -54,60 +54,18 @@ std::string TapTimes(Point p, int times) {
     return out;
 }
 
-struct Mean {
-    double r = 0, g = 0, b = 0;
-};
-
-Mean MeanOf(const eng::Texture& picture, double x0, double y0, double x1, double y1) {
-    Mean mean;
-    int count = 0;
-    for (int y = static_cast<int>(y0 * picture.height()); y < static_cast<int>(y1 * picture.height()); ++y)
-        for (int x = static_cast<int>(x0 * picture.width()); x < static_cast<int>(x1 * picture.width()); ++x) {
-            const eng::Color32 c = picture.pixel(x, y);
-            mean.r += c.r, mean.g += c.g, mean.b += c.b;
-            ++count;
-        }
-    if (count > 0) mean.r /= count, mean.g /= count, mean.b /= count;
-    return mean;
-}
+using Mean = rv::test::MeanColour;
+using rv::test::MeanOf;
 
 // The lower right corner: no guide, no button, only the stage's backdrop.
 Mean Corner(const eng::Texture& p) { return MeanOf(p, 0.90, 0.02, 0.98, 0.08); }
 
-class LevelBinary : public ::testing::TestWithParam<RelicLayout> {
+class LevelBinary : public rv::test::GameRunTest<::testing::TestWithParam<RelicLayout>> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(fs::exists(kBinary)) << "relicvale is not built";
-        ASSERT_EQ(std::system("command -v xvfb-run > /dev/null 2>&1"), 0) << "xvfb-run is missing: run tools/install-deps.sh";
-        dir = fs::temp_directory_path() / ("relicvale-level-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam().id));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!dir.empty()) fs::remove_all(dir);
-    }
-
+    LevelBinary() : GameRunTest("level") {}
     std::string Run(const std::string& script, int level) {
-        std::ofstream(dir / "script.txt") << script;
-        const std::string command = "xvfb-run -a -s \"-screen 0 1920x1080x24\" env MESA_SHADER_CACHE_DIR=" +
-                                    (dir / "mesa").string() + " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" RV_SOURCE_DIR
-                                    "/tools/lsan.supp " + kBinary.string() + " --window 960x540 --offline --language English" +
-                                    " --data-dir " + (dir / "data").string() + " --level " + std::to_string(level) +
-                                    " --script " + (dir / "script.txt").string() + " > " + (dir / "log").string() + " 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-        std::ifstream in(dir / "log");
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return game.Run(script, rv::test::GameRunOptions::WithArguments("--level " + std::to_string(level)));
     }
-
-    std::string Screenshot(const char* name) { return "screenshot " + (dir / name).string() + "\n"; }
-    std::shared_ptr<eng::Texture> Shot(const char* name) {
-        auto picture = eng::decodePngFile(dir / name);
-        EXPECT_NE(picture, nullptr) << name;
-        return picture;
-    }
-
-    fs::path dir;
 };
 
 TEST_P(LevelBinary, PlaysDiscoveryAndDigIntoTheCleanStage) {
@@ -147,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(TwoRelics, LevelBinary, ::testing::ValuesIn(kRelics),
                          [](const auto& info) { return "Relic" + std::to_string(info.param.id); });
 
 TEST(LevelOption, AnUnknownLevelSaysTheValidRange) {
-    const std::string command = kBinary.string() + " --headless --level 12 > /tmp/rv-level-option.txt 2>&1";
+    const std::string command = rv::test::GameBinary().string() + " --headless --level 12 > /tmp/rv-level-option.txt 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
     std::ifstream in("/tmp/rv-level-option.txt");

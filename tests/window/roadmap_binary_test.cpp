@@ -17,13 +17,12 @@
 
 #include "engine/core/texture.h"
 #include "engine/io/scene_assets.h"
+#include "tests/window/game_run.h"
 #include "tests/window/touch_script.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const fs::path kBinary = RV_BINARY_DIR "/game/relicvale";
 
 using Point = rv::test::LayoutPoint;
 
@@ -73,47 +72,9 @@ double Brightness(const eng::Texture& picture, Point centre, float half) {
     return count ? sum / (3.0 * count) : 0;
 }
 
-class RoadmapBinary : public ::testing::Test {
+class RoadmapBinary : public rv::test::GameRunTest<> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(fs::exists(kBinary)) << "relicvale is not built";
-        ASSERT_EQ(std::system("command -v xvfb-run > /dev/null 2>&1"), 0) << "xvfb-run is missing: run tools/install-deps.sh";
-        dir = fs::temp_directory_path() / ("relicvale-roadmap-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!dir.empty()) fs::remove_all(dir);
-    }
-
-    std::string Run(const std::string& script) {
-        std::ofstream(dir / "script.txt") << script;
-        const std::string command = "xvfb-run -a -s \"-screen 0 1920x1080x24\" env MESA_SHADER_CACHE_DIR=" +
-                                    (dir / "mesa").string() + " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" RV_SOURCE_DIR
-                                    "/tools/lsan.supp " + kBinary.string() + " --window 960x540 --offline --language English" +
-                                    " --data-dir " + (dir / "data").string() + " --script " + (dir / "script.txt").string() +
-                                    " > " + (dir / "log").string() + " 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-        std::ifstream in(dir / "log");
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    std::string Screenshot(const char* name) { return "screenshot " + (dir / name).string() + "\n"; }
-    std::shared_ptr<eng::Texture> Shot(const char* name) {
-        auto picture = eng::decodePngFile(dir / name);
-        EXPECT_NE(picture, nullptr) << name;
-        return picture;
-    }
-    // Keeps a picture for a person to look at, when RV_KEEP_SCREENSHOTS names a folder.
-    void Keep(const char* name) {
-        if (const char* keep = std::getenv("RV_KEEP_SCREENSHOTS")) {
-            std::error_code ignored;
-            fs::copy_file(dir / name, fs::path(keep) / name, fs::copy_options::overwrite_existing, ignored);
-        }
-    }
-
-    fs::path dir;
+    RoadmapBinary() : GameRunTest("roadmap") {}
 };
 
 TEST_F(RoadmapBinary, ALevelRepairedOnTheMapStaysRepairedAfterARestart) {

@@ -17,94 +17,36 @@
 
 #include "engine/core/texture.h"
 #include "engine/io/scene_assets.h"
+#include "tests/window/game_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kBinary = RV_BINARY_DIR "/game/relicvale";
-
 // Where the controls sit, as shares of the screen (origin bottom-left), for
 // the 1920x1080 layout of the authored screens.
 constexpr const char* kSettingButton = "92.7% 87.0%";
 constexpr const char* kSettingBackButton = "6.8% 88.0%";
-std::string DigitButton(int digit) {
-    const double x = (360.0 + (digit - 1) * 150.0) / 1920.0 * 100.0;
-    std::ostringstream out;
-    out << x << "% 32.4%";
-    return out.str();
-}
+using rv::test::GateDigitButton;
 
-struct Mean {
-    double r = 0, g = 0, b = 0;
-    double brightness() const { return (r + g + b) / 3; }
-    double distance(const Mean& o) const { return std::max({std::abs(r - o.r), std::abs(g - o.g), std::abs(b - o.b)}); }
-};
-
-// The mean colour of a region given in shares of the picture.
-Mean MeanOf(const eng::Texture& picture, double x0, double y0, double x1, double y1) {
-    Mean mean;
-    int count = 0;
-    for (int y = static_cast<int>(y0 * picture.height()); y < static_cast<int>(y1 * picture.height()); ++y)
-        for (int x = static_cast<int>(x0 * picture.width()); x < static_cast<int>(x1 * picture.width()); ++x) {
-            const eng::Color32 c = picture.pixel(x, y);
-            mean.r += c.r, mean.g += c.g, mean.b += c.b;
-            ++count;
-        }
-    if (count > 0) mean.r /= count, mean.g /= count, mean.b /= count;
-    return mean;
-}
+using Mean = rv::test::MeanColour;
+using rv::test::MeanOf;
 
 // A corner of the screen that every screen fills with its own backdrop, and a
 // patch of the gate's panel left of its question.
 Mean Corner(const eng::Texture& p) { return MeanOf(p, 0.02, 0.02, 0.08, 0.08); }
 Mean PanelPatch(const eng::Texture& p) { return MeanOf(p, 0.14, 0.45, 0.20, 0.58); }
 
-class ScreensBinary : public ::testing::Test {
+class ScreensBinary : public rv::test::GameRunTest<> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(fs::exists(kBinary)) << "relicvale is not built";
-        ASSERT_EQ(std::system("command -v xvfb-run > /dev/null 2>&1"), 0) << "xvfb-run is missing: run tools/install-deps.sh";
-        dir = fs::temp_directory_path() / ("relicvale-screens-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!dir.empty()) fs::remove_all(dir);
-    }
-
+    ScreensBinary() : GameRunTest("screens") {}
     // Runs the game in a window with the script; returns its log.
     std::string RunScript(const std::string& script, const std::string& window = "960x540") {
-        std::ofstream(dir / "script.txt") << script;
-        const std::string command = "xvfb-run -a -s \"-screen 0 1920x1080x24\" env MESA_SHADER_CACHE_DIR=" +
-                                    (dir / "mesa").string() + " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" RV_SOURCE_DIR
-                                    "/tools/lsan.supp " + kBinary.string() + " --window " + window + " --offline --language English --seed 7 --verbose" +
-                                    " --data-dir " + (dir / "data").string() + " --script " + (dir / "script.txt").string() +
-                                    " > " + (dir / "log").string() + " 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-        std::ifstream in(dir / "log");
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        auto options = rv::test::GameRunOptions::WithArguments("--seed 7 --verbose");
+        options.window = window;
+        return game.Run(script, options);
     }
-
-    // The answers of the questions the gate asked, in order.
-    static std::vector<int> Answers(const std::string& log) {
-        static const std::regex question(R"(question: (\d) ([+-]) (\d) = (\d))");
-        std::vector<int> answers;
-        for (auto it = std::sregex_iterator(log.begin(), log.end(), question); it != std::sregex_iterator(); ++it)
-            answers.push_back(std::stoi((*it)[4]));
-        return answers;
-    }
-
-    std::shared_ptr<eng::Texture> Shot(const char* name) {
-        auto picture = eng::decodePngFile(dir / name);
-        EXPECT_NE(picture, nullptr) << name;
-        return picture;
-    }
-
-    std::string Screenshot(const char* name) { return "screenshot " + (dir / name).string() + "\n"; }
-
-    fs::path dir;
+    static std::vector<int> Answers(const std::string& log) { return rv::test::GateAnswers(log); }
 };
 
 TEST_F(ScreensBinary, StartGateWrongGateRightSettingsAndBack) {
@@ -113,7 +55,7 @@ TEST_F(ScreensBinary, StartGateWrongGateRightSettingsAndBack) {
     const std::vector<int> first = Answers(RunScript(openGate + "quit\n"));
     ASSERT_EQ(first.size(), 1u);
     const int wrong = first[0] == 9 ? 1 : first[0] + 1;
-    const std::string wrongAnswer = "tap " + DigitButton(wrong) + "\nwait 30\n";
+    const std::string wrongAnswer = "tap " + GateDigitButton(wrong) + "\nwait 30\n";
     const std::vector<int> both = Answers(RunScript(openGate + wrongAnswer + openGate + "quit\n"));
     ASSERT_EQ(both.size(), 2u);
     ASSERT_EQ(both[0], first[0]);
@@ -121,7 +63,7 @@ TEST_F(ScreensBinary, StartGateWrongGateRightSettingsAndBack) {
     const std::string tapSetting = std::string("tap ") + kSettingButton + "\nwait 10\n";
     const std::string log =
         RunScript("wait 40\n" + Screenshot("start.png") + tapSetting + Screenshot("gate.png") + wrongAnswer +
-                  Screenshot("closed.png") + tapSetting + "tap " + DigitButton(both[1]) + "\nwait 20\n" +
+                  Screenshot("closed.png") + tapSetting + "tap " + GateDigitButton(both[1]) + "\nwait 20\n" +
                   Screenshot("settings.png") + "tap " + kSettingBackButton + "\nwait 5\ntap " + kSettingBackButton +
                   "\nwait 20\n" + Screenshot("back.png") + "quit\n");
     EXPECT_EQ(Answers(log), both) << log;
