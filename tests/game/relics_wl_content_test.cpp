@@ -5,7 +5,7 @@
 // cut lines say it belongs.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,6 +29,7 @@
 #include "game/restoration/game_scene.h"
 #include "game/restoration/image_fragment.h"
 #include "game/restoration/repair_game_play_scene.h"
+#include "game/restoration/wl_clean_game_play_scene.h"
 #include "tests/game/clean_helpers.h"
 #include "tests/game/level_world.h"
 #include "tests/game/repair_helpers.h"
@@ -106,6 +107,22 @@ void CheckCleanLayout(LevelWorld& level, CleanGamePlayScene& stage, int pieces) 
     }
 }
 
+// After washing, every piece lies behind the washer's glass, not outside it.
+void CheckPiecesInWasher(LevelWorld& level, CleanGamePlayScene& stage) {
+    const eng::SceneObject* glass = level.world().findObject("Glass");
+    ASSERT_NE(glass, nullptr) << "the washer has no glass";
+    const eng::Rect r = glass->transform().rect();
+    const eng::Vec2 lo = ScreenPointAt(level, *glass, r.min), hi = ScreenPointAt(level, *glass, r.max());
+    const eng::Rect window = eng::Rect::fromMinMax({std::min(lo.x, hi.x), std::min(lo.y, hi.y)},
+                                                   {std::max(lo.x, hi.x), std::max(lo.y, hi.y)});
+    for (const eng::Ref<DirtyItemPiece>& ref : stage.Pieces()) {
+        ASSERT_TRUE(ref);
+        const eng::Vec2 at = level.scenario().screenPointOf(ref->object());
+        EXPECT_TRUE(window.contains(at)) << ref->object().name() << " was washed outside the washer, at " << at.x
+                                         << ", " << at.y;
+    }
+}
+
 // The cut tool's record of where each piece sits in the whole picture.
 nlohmann::json CookedPieces(const std::string& folder) {
     std::ifstream in(std::filesystem::path(RV_BINARY_DIR) / "content/art/relics" / folder / "pieces.json");
@@ -164,6 +181,7 @@ TEST_P(AuthoredRelicLevel, EveryStageFitsTheScreenAndPlaysThroughToTheMuseum) {
     ASSERT_FALSE(HasFatalFailure());
     PlayClean(level, *clean);
     ASSERT_FALSE(HasFatalFailure());
+    if (dynamic_cast<WLCleanGamePlayScene*>(clean)) CheckPiecesInWasher(level, *clean);
 
     auto* repair = PlayableStage<RepairGamePlayScene>(level, Stage::Repair, "RepairScene");
     ASSERT_NE(repair, nullptr) << "Repair never became playable";
