@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "game/app/shell/language.h"
 #include "game/app/shell/localization.h"
+#include "game/app/shell/translation_records.h"
 #include "game/data/cultural_relic.h"
 #include "game/data/cultural_relic_center.h"
 #include "game/roadmap/level.h"
@@ -67,7 +69,9 @@ TEST_F(CatalogueContent, RelicIdsStayAsSavedProgressKnowsThem) {
 // Every text is the language's own: a missing key would show the missing-key
 // text, and a key missing from one language only would quietly read English.
 TEST_F(CatalogueContent, EveryRelicHasItsNameAndIntroductionInEveryShippedLanguage) {
+    // The game reads every bundle of the content's translation folder at start.
     LocalizationTables& tables = Localization::Of(game.world());
+    ASSERT_GT(LoadTranslationFolder(std::filesystem::path(RV_SOURCE_DIR) / "content" / "localization", tables), 0);
     const auto lookup = [&tables](std::string_view key) { return tables.GetText(key); };
     for (ELanguage language : kShippedLanguages) {
         SCOPED_TRACE(std::string(ToString(language)));
