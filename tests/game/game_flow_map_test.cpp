@@ -139,8 +139,8 @@ TEST(GameFlowMap, ASaveFromAnotherVersionStartsAndKeepsItsProgress) {
         ASSERT_TRUE(first.loaded());
         first.scenario().runFrames(2);
         User& user = PlayerOf(first);
-        user.CulturalRelicUnlocked(7);
-        user.RoadmapCarPositionChanged(7, 999);
+        user.CulturalRelicUnlocked(40);
+        user.RoadmapCarPositionChanged(40, 999);
         GameDataManager::Instance()->Save();
     }
     {
@@ -160,7 +160,7 @@ TEST(GameFlowMap, ASaveFromAnotherVersionStartsAndKeepsItsProgress) {
     LevelWorld again(-1, ELaunchStage::Discovery, data.path);
     ASSERT_TRUE(again.loaded()) << again.error();
     again.scenario().runFrames(2);
-    EXPECT_TRUE(PlayerOf(again).IsCulturalRelicUnlocked(7));
+    EXPECT_TRUE(PlayerOf(again).IsCulturalRelicUnlocked(40));
     EXPECT_TRUE(PlayerOf(again).IsCulturalRelicUnlocked(0));
     EXPECT_EQ(GameDataManager::Instance()->Data<UserSerializedData>()->GetUserCount(), 1);
     EXPECT_EQ(MapOf(again).NextLevel(), &LevelOf(again, 2));

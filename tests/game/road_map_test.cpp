@@ -29,7 +29,7 @@
 namespace rv::test {
 namespace {
 
-constexpr int kLevels = 2;
+constexpr int kLevels = 12;
 
 class RoadMapTest : public ::testing::Test {
 protected:
@@ -63,14 +63,22 @@ struct Progress {
 // Each record is saved by one run of the game and read by the next, the way
 // a child's progress comes back after a restart.
 TEST(RoadMap, ProgressionRule) {
+    std::vector<int> everyRelic;
+    std::set<int> everyLevel;
+    for (int id = 1; id <= kLevels; ++id) {
+        everyRelic.push_back(id - 1);
+        everyLevel.insert(id);
+    }
     const Progress cases[] = {
         {"nothing repaired", {}, {}, {1}, 1, false},
         {"level 1 repaired", {0}, {1}, {1, 2}, 2, true},
-        {"every level repaired", {0, 1}, {1, 2}, {1, 2}, 0, true},
+        {"every level repaired", everyRelic, everyLevel, everyLevel, 0, true},
         // Only through a save file: level 1 stays locked below a repaired level 2.
-        {"only level 2 repaired", {1}, {2}, {2}, 0, false},
+        {"only level 2 repaired", {1}, {2}, {2, 3}, 3, false},
+        // A gap: the level below the highest repaired one stays locked.
+        {"levels 1 and 3 repaired", {0, 2}, {1, 3}, {1, 3, 4}, 4, true},
         // A relic the map does not show counts for nothing.
-        {"a relic of another version", {7}, {}, {1}, 1, false},
+        {"a relic of another version", {40}, {}, {1}, 1, false},
     };
     for (const Progress& c : cases) {
         SCOPED_TRACE(c.name);
