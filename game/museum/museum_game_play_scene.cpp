@@ -15,6 +15,7 @@
 #include "game/data/cultural_relic.h"
 #include "game/effects/particle_manager.h"
 #include "game/effects/sound_manager.h"
+#include "game/museum/museum_decoration.h"
 #include "game/museum/museum_item.h"
 
 namespace rv {
@@ -42,7 +43,11 @@ void MuseumGamePlayScene::describe(eng::FieldList& f) {
         .add("_color", &MuseumGamePlayScene::_color)
         .add("_backToLevelButton", &MuseumGamePlayScene::_backToLevelButton)
         .add("_backToLevelLadder", &MuseumGamePlayScene::_backToLevelLadder)
+        .add("_backToLevelLadder", &MuseumGamePlayScene::_backToLevelLadder)
         .add("_bubble", &MuseumGamePlayScene::_bubble)
+        .add("_exit", &MuseumGamePlayScene::_exit)
+        .add("_exitList", &MuseumGamePlayScene::_exitList)
+        .add("_arrow", &MuseumGamePlayScene::_arrow)
         .add("_idleTime", &MuseumGamePlayScene::_idleTime, 15.f)
         .add("_bexoIdleTime", &MuseumGamePlayScene::_bexoIdleTime, 15.f);
 }
@@ -60,10 +65,19 @@ void MuseumGamePlayScene::Init() {
                 Function<CulturalRelic*>(this, &MuseumGamePlayScene::OnSelectedToColorCallback));
             exhibit->SetOnReleasedCallback(Function<MuseumItem*>(this, &MuseumGamePlayScene::OnReleasedCallback));
             exhibit->SetColorRectTransform(_color.get());
+            exhibit->SetArrow(_arrow.get());
             _museumItems.emplace_back(exhibit);
         }
+        item->ExitToCheck(_exit.get());
+        item->ExitList(_exitList);
         _interactiveItems.emplace_back(item);
     }
+    _decorations.clear();
+    for (MuseumDecoration* decoration : object().componentsInChildren<MuseumDecoration>()) {
+        decoration->Init();
+        _decorations.emplace_back(decoration);
+    }
+    if (_arrow) _arrow->setActive(false);
     UIController::Init();
     if (eng::Button* button = _backToLevelButton.get())
         button->addClickAction(eng::bind(*this, &MuseumGamePlayScene::OnBackToLevelButton));
@@ -222,6 +236,7 @@ void MuseumGamePlayScene::OnDeactive() {
         _timer.Reset();
         _scrollFinger = -1;
         StopPulse();
+        if (_arrow) _arrow->setActive(false);
         if (_bexoAnimation != EBexoAnimation::Bexo_Idle_Stand) PlayBexoAnimation(EBexoAnimation::Bexo_Idle_Stand, -1);
     }
     UIController::OnDeactive();
@@ -289,12 +304,17 @@ void MuseumGamePlayScene::OnUpdate() {
         item->OnUpdate(_touches, dt, fingerFree);
         itemTaken = itemTaken || (!wasHeld && item->IsHeld());
     }
+    UpdateArrow();
+    UpdateDecorations(_touches, dt);
     UpdateScroll(_touches, itemTaken);
     UpdateBexoTap(_touches);
     UpdateIdle(_touches, dt);
 }
 
-void MuseumGamePlayScene::UpdateScroll(const std::vector<TouchControlData>& touches, bool) {
+void MuseumGamePlayScene::UpdateScroll(const std::vector<TouchControlData>& touches, bool itemTaken) {
+    // Picking an object up stops the room under it: the scrolling finger
+    // scrolls no more until it is lifted and comes down again.
+    if (itemTaken) _scrollFinger = -1;
     const TouchControlData* scrolling = nullptr;
     for (const TouchControlData& touch : touches)
         if (touch._id == _scrollFinger) scrolling = &touch;
@@ -316,6 +336,32 @@ void MuseumGamePlayScene::UpdateScroll(const std::vector<TouchControlData>& touc
     const UIManager* ui = UIManager::Instance();
     const float perPixel = ui && ui->Width() > 0 ? ui->ReferenceSize().x / ui->Width() : 1.f;
     SetScroll(_scrollStart + (scrolling->_position.x - _scrollFingerStartX) * perPixel);
+}
+
+void MuseumGamePlayScene::UpdateArrow() {
+    eng::SceneObject* arrow = _arrow.get();
+    if (!arrow) return;
+    // The arrow to the colour area shows only while the area leads somewhere.
+    bool shown = false;
+    if (_onItemSelectedToColorCallback)
+        for (const auto& item : _museumItems)
+            if (item && item->UpdateColorHint()) shown = true;
+    if (arrow->activeSelf() != shown) arrow->setActive(shown);
+}
+
+void MuseumGamePlayScene::UpdateDecorations(const std::vector<TouchControlData>& touches, float dt) {
+    for (const TouchControlData& touch : touches) {
+        if (touch._status != TouchStatus::Start || !FingerFree(touch._id)) continue;
+        const eng::Vec2 screen{touch._position.x, touch._position.y};
+        // The one drawn on top answers.
+        for (auto it = _decorations.rbegin(); it != _decorations.rend(); ++it)
+            if (*it && (*it)->Under(screen)) {
+                (*it)->OnTouch();
+                break;
+            }
+    }
+    for (const auto& decoration : _decorations)
+        if (decoration) decoration->OnUpdate(dt);
 }
 
 void MuseumGamePlayScene::UpdateBexoTap(const std::vector<TouchControlData>& touches) {

@@ -38,6 +38,8 @@ namespace {
 
 // The floor's top and the left shelf's top in the work room (content/scenes/screens/museum_room.json).
 constexpr float kFloorTop = -400;
+// The lacquer box's own place, on the middle shelf.
+constexpr eng::Vec3 kBoxPlace{165, 200, 0};
 
 MuseumGamePlayScene& Room(LevelWorld& game) {
     return *game.Ui().Controller<MuseumGamePlayScene>("MuseumGamePlayScene");
@@ -99,9 +101,9 @@ TEST(MuseumScenario, TheGuideDeliversTheRepairedRelicAndADropIsSavedAtOnce) {
         // Dragged off the end of its shelf and let go high up: it falls onto the floor.
         const eng::Vec3 before = cauldron.TargetPosition();
         const eng::Vec2 at = game.scenario().screenPointOf(cauldron.object());
-        DragTo(game, cauldron, {at.x + 400, at.y + 100});
+        DragTo(game, cauldron, {at.x + 500, at.y + 100});
         dropped = cauldron.TargetPosition();
-        EXPECT_NEAR(dropped.x, before.x + 400, 2);
+        EXPECT_NEAR(dropped.x, before.x + 500, 2);
         EXPECT_NEAR(dropped.y, kFloorTop, 1);
         EXPECT_FLOAT_EQ(cauldron.JumpPowerRelease(), 130);
         EXPECT_NEAR(cauldron.transform().localPosition().y, kFloorTop, 0.01f);
@@ -162,14 +164,14 @@ TEST(MuseumScenario, ABadSavedPlaceIsIgnoredAndReplacedOnTheNextDrop) {
         OpenFromMap(game);
         MuseumItem& box = Exhibit(game, 1);
         EXPECT_FALSE(box.IsLocked());
-        EXPECT_EQ(box.TargetPosition(), (eng::Vec3{300, 200, 0}));
+        EXPECT_EQ(box.TargetPosition(), kBoxPlace);
         EXPECT_EQ(box.transform().localPosition(), box.TargetPosition());
         const eng::Vec2 at = game.scenario().screenPointOf(box.object());
         DragTo(game, box, {at.x - 200, at.y + 40});
         const auto saved = PlayerOf(game).GetCulturalRelicPosition(1);
         ASSERT_TRUE(saved.has_value());
         EXPECT_EQ(*saved, box.TargetPosition());
-        EXPECT_TRUE(std::isfinite(saved->x) && std::fabs(saved->x - 100) < 2);
+        EXPECT_TRUE(std::isfinite(saved->x) && std::fabs(saved->x - (kBoxPlace.x - 200)) < 2);
     }
 }
 
