@@ -53,7 +53,9 @@ bool MuseumDecoration::Under(eng::Vec2 screen) const {
 void MuseumDecoration::OnTouch() {
     const bool alternate = _secondSoundType != ESoundType::Unknown || !_secondSprite.empty();
     if (alternate) _switched = !_switched;
-    const ESoundType sound = _switched && _secondSoundType != ESoundType::Unknown ? _secondSoundType : _soundType;
+    // The first sound goes with the change to the second picture, the second sound with the way back.
+    const ESoundType sound =
+        !alternate || _switched || _secondSoundType == ESoundType::Unknown ? _soundType : _secondSoundType;
     if (sound != ESoundType::Unknown && SoundManager::Exist()) SoundManager::Instance()->Play(sound, &object());
     ShowPicture();
     // A new touch starts the wobble again from its rest.

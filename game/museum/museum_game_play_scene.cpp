@@ -43,7 +43,6 @@ void MuseumGamePlayScene::describe(eng::FieldList& f) {
         .add("_color", &MuseumGamePlayScene::_color)
         .add("_backToLevelButton", &MuseumGamePlayScene::_backToLevelButton)
         .add("_backToLevelLadder", &MuseumGamePlayScene::_backToLevelLadder)
-        .add("_backToLevelLadder", &MuseumGamePlayScene::_backToLevelLadder)
         .add("_bubble", &MuseumGamePlayScene::_bubble)
         .add("_exit", &MuseumGamePlayScene::_exit)
         .add("_exitList", &MuseumGamePlayScene::_exitList)

@@ -14,6 +14,7 @@
 #include "engine/physics/physics_world_2d.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/app/shell/ui_manager.h"
 #include "game/data/cultural_relic.h"
 #include "game/data/cultural_relic_center.h"
 #include "game/data/user.h"
@@ -22,6 +23,7 @@
 #include "game/museum/museum_decoration.h"
 #include "game/museum/museum_game_play_scene.h"
 #include "game/museum/museum_item.h"
+#include "game/roadmap/level_screen.h"
 #include "tests/game/level_world.h"
 #include "tests/game/road_map_helpers.h"
 
@@ -101,7 +103,7 @@ TEST(MuseumRoom, EveryRelicHasItsOwnPlaceOnAShelfOrTheFloor) {
     }
     for (const auto& place : Room(game)._exitList) {
         const eng::Vec3 at = place->transform().position();
-        EXPECT_FALSE(RectUtility::Contains(eng::Vec2{at.x, at.y}, exit)) << place->object().name();
+        EXPECT_FALSE(RectUtility::Contains(eng::Vec2{at.x, at.y}, exit)) << place->name();
     }
 }
 
@@ -116,11 +118,10 @@ TEST(MuseumRoom, ADropInTheExitAreaMovesTheExhibitToAnExitPlace) {
     for (int attempt = 0; attempt < 4; ++attempt) {
         SCOPED_TRACE(attempt);
         // Scroll the room to its right end so the ladder is on the screen.
-        room.s().drag({300, 300}, {1800, 300}, 10).runFrames(1);
-        room.s().drag({1700, 300}, {100, 300}, 10).runFrames(1);
+        room.s().drag({1800, 1000}, {100, 1000}, 10).runFrames(1);
         ASSERT_NEAR(Room(game).Scroll(), -Room(game).ScrollLimit(), 0.5f);
         const eng::Vec2 from = room.s().screenPointOf(scroll.object());
-        const eng::Vec2 to = room.s().screenPointOf(Room(game)._exit->object());
+        const eng::Vec2 to = room.s().screenPointOf(*Room(game)._exit);
         room.s().press(from).moveTo({to.x, to.y - 300}, 20).release();
         room.RunUntilLanded(scroll);
         const eng::Vec3 rest = scroll.transform().position();
@@ -145,8 +146,7 @@ TEST(MuseumRoom, TheLadderAndTheButtonLeadBackToTheMap) {
         eng::Button& used = ladder ? *Room(game)._backToLevelLadder : *Room(game)._backToLevelButton;
         eng::Button& other = ladder ? *Room(game)._backToLevelButton : *Room(game)._backToLevelLadder;
         if (ladder) {
-            room.s().drag({300, 300}, {1800, 300}, 10).runFrames(1);
-            room.s().drag({1700, 300}, {100, 300}, 10).runFrames(1);
+            room.s().drag({1800, 1000}, {100, 1000}, 10).runFrames(1);
         }
         EXPECT_TRUE(other.interactable);
         game.Tap(used.object());
@@ -211,7 +211,7 @@ TEST(MuseumRoom, TheArrowPointsAtTheColourAreaWhileAnExhibitIsHeld) {
     const float dx = area.x - item.x, dy = area.y - item.y, length = std::hypot(dx, dy);
     EXPECT_GT((std::sin(z) * dx - std::cos(z) * dy) / length, 0.95f);
     // Over the area: no arrow, and the drop hands the relic over.
-    room.s().moveTo(room.s().screenPointOf(Room(game)._color->object()), 20);
+    room.s().moveTo(room.s().screenPointOf(*Room(game)._color), 20);
     EXPECT_FALSE(arrow.activeSelf());
     room.s().release();
     room.s().runFrames(1);
