@@ -29,6 +29,8 @@ constexpr float kPulseRest = 2;
 constexpr float kGuideBelowExhibit = 1.8f;  // world units below the exhibit
 constexpr float kBoredTime = 3;
 constexpr float kSleepMin = 5, kSleepMax = 10;
+// The screen that covers the change from a level's last stage to the room.
+constexpr const char* kTransitionScreen = "TransitionScene";
 
 bool IsBoredOrAsleep(EBexoAnimation a) {
     return a == EBexoAnimation::Bexo_Idle_Boring || a == EBexoAnimation::Bexo_Sleeping;
@@ -84,6 +86,8 @@ void MuseumGamePlayScene::Init() {
         ladder->addClickAction(eng::bind(*this, &MuseumGamePlayScene::OnBackToLevelLadder));
     if (Bexo* bexo = _bexo.get()) {
         bexo->Init();
+        // The cart stands on the floor at the guide's side until a delivery moves them.
+        bexo->HoldDray();
         bexo->SetCulturalRelic(nullptr);
     }
     _bexoAnimation = EBexoAnimation::Unknown;
@@ -228,7 +232,11 @@ void MuseumGamePlayScene::AdjustPosition() {
 void MuseumGamePlayScene::OnDeactive() {
     if (_isInit) {
         _culturalRelicUnlocked = nullptr;
-        if (Bexo* bexo = _bexo.get()) bexo->OnDeactive();
+        if (Bexo* bexo = _bexo.get()) {
+            // A delivery still waiting for the screen to clear starts and ends at once.
+            if (bexo->Stage() == Bexo::EStage::BeforeUpdateItem) bexo->OnUpdate(0);
+            bexo->OnDeactive();
+        }
         _needAnimationTimer = false;
         _bexoIdleTimer.Reset();
         _idleTimer.Reset();
@@ -273,6 +281,11 @@ void MuseumGamePlayScene::StopDizzy() {
 
 // --- every frame ---------------------------------------------------------------------
 
+bool MuseumGamePlayScene::Covered() const {
+    const UIManager* ui = UIManager::Instance();
+    return ui && ui->IsActive(kTransitionScreen);
+}
+
 bool MuseumGamePlayScene::FingerFree(int id) const {
     if (id == _scrollFinger) return false;
     for (const auto& item : _interactiveItems)
@@ -294,7 +307,9 @@ void MuseumGamePlayScene::OnUpdate() {
         }
     }
     TouchController::Instance().UpdateTouchControl(_touches);
-    if (Bexo* bexo = _bexo.get()) bexo->OnUpdate(dt);
+    // The delivery waits until the transition has uncovered the room, so
+    // the child sees the relic glide from the cart to its place.
+    if (Bexo* bexo = _bexo.get(); bexo && !Covered()) bexo->OnUpdate(dt);
     const auto fingerFree = [this](int id) { return FingerFree(id); };
     bool itemTaken = false;
     for (const auto& item : _interactiveItems) {

@@ -97,6 +97,8 @@ private:
     void StopPulse();
     void StopDizzy();
     bool FingerFree(int id) const;
+    // A transition screen still lies over the room.
+    bool Covered() const;
 
     std::vector<eng::Ref<MuseumItem>> _museumItems;
     std::vector<eng::Ref<InteractiveItem>> _interactiveItems;

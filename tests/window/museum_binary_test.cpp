@@ -118,12 +118,12 @@ TEST_F(MuseumBinary, TheDeliveredCauldronIsMovedLookedAtAndStaysAfterARestart) {
     std::string script = "wait 700\n" + rv::test::ScriptBronzeCauldronRepair([](const char*) { return std::string(); });
     // The transition covers the stage and uncovers the room; the guide's
     // cart picture glides to the cauldron's place on the shelf.
-    script += "wait 200\n" + Screenshot("museum_delivery.png");
+    script += "wait 340\n" + Screenshot("museum_delivery.png");
     script += "wait 300\n" + Screenshot("museum_room.png");
     script += rv::test::ScriptDrag(kCauldronOnShelf, {kDropX + kScrolled, kShelfTop + kHalf + 100}) + "wait 60\n" +
               Screenshot("museum_dropped.png");
     script += Tap(kCauldronOnFloor) + "wait 30\n" + Screenshot("museum_detail.png");
-    script += "back\nwait 30\n" + Screenshot("museum_back.png");
+    script += "back\nwait 10\nback\nwait 30\n" + Screenshot("museum_back.png");  // the back button asks twice
     script += Tap(kRoomToMapButton) + "wait 120\n" + Screenshot("museum_map.png") + "quit\n";
     const std::string log = Run(script, " --level 0 --stage repair");
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
@@ -135,7 +135,10 @@ TEST_F(MuseumBinary, TheDeliveredCauldronIsMovedLookedAtAndStaysAfterARestart) {
     const auto back = Shot("museum_back.png");
     Keep("museum_map.png");
     ASSERT_TRUE(delivery && roomShot && dropped && detail && back);
-    // Delivered: the cauldron on its shelf; dropped: on the floor, the shelf empty there.
+    // On its way from the cart the picture has not reached the shelf; then
+    // the cauldron stands on its shelf; dropped, on the floor.
+    EXPECT_LT(ShareAround(*delivery, kCauldronOnShelf, 60, Bronze), 0.05);
+    EXPECT_GT(ShareAround(*delivery, {-300, -150}, 250, Bronze), 0.02);
     EXPECT_GT(ShareAround(*roomShot, kCauldronOnShelf, 60, Bronze), 0.3);
     EXPECT_LT(ShareAround(*dropped, kCauldronOnShelf, 60, Bronze), 0.05);
     EXPECT_GT(ShareAround(*dropped, kCauldronOnFloor, 60, Bronze), 0.3);
