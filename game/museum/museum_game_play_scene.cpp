@@ -386,7 +386,9 @@ void MuseumGamePlayScene::UpdateBexoTap(const std::vector<TouchControlData>& tou
         if (!eng::rectangleContainsScreenPoint(bexo->transform(), {touch._position.x, touch._position.y},
                                                eng::Camera::main(world())))
             continue;
-        if (_bexoAnimation == EBexoAnimation::Bexo_Idle_Stand || _bexoAnimation == EBexoAnimation::Unknown)
+        // A bored guide laughs too; a sleeping one is only woken by the touch.
+        if (_bexoAnimation == EBexoAnimation::Bexo_Idle_Stand || _bexoAnimation == EBexoAnimation::Bexo_Idle_Boring ||
+            _bexoAnimation == EBexoAnimation::Unknown)
             PlayBexoAnimation(EBexoAnimation::Bexo_Laughing, 0);
         return;
     }

@@ -267,5 +267,51 @@ TEST(MuseumRoom, TwoFingersOnOneExhibitTheFirstOneHoldsIt) {
     EXPECT_FLOAT_EQ(Room(game).Scroll(), scroll);
 }
 
+// Untouched for 15 s the map button pulses and the guide gets bored or falls
+// asleep; a touch stops both. A tap makes a standing or bored guide laugh,
+// only wakes a sleeping one, and does nothing during a laugh.
+TEST(MuseumRoom, TheGuideAndTheMapButtonWhileNobodyTouches) {
+    OpenRoom room;
+    LevelWorld& game = room.game;
+    MuseumGamePlayScene& r = Room(game);
+    const auto idle = [&] {
+        return r.RequestedBexoAnimation() == EBexoAnimation::Bexo_Idle_Boring ||
+               r.RequestedBexoAnimation() == EBexoAnimation::Bexo_Sleeping;
+    };
+    room.s().runSeconds(14);
+    EXPECT_FALSE(r.IsButtonPulsing());
+    EXPECT_FALSE(idle());
+    room.s().runSeconds(1.5f);
+    EXPECT_TRUE(r.IsButtonPulsing());
+    EXPECT_TRUE(idle());
+    room.s().press({960, 1000});
+    EXPECT_FALSE(r.IsButtonPulsing());
+    EXPECT_EQ(r._backToLevelButton->transform().localScale(), (eng::Vec3{1, 1, 1}));
+    EXPECT_EQ(r.RequestedBexoAnimation(), EBexoAnimation::Bexo_Idle_Stand);
+    room.s().release().runFrames(2);
+
+    const eng::SceneObject& guide = r.GetBexo()->object();
+    const struct {
+        EBexoAnimation before;
+        EBexoAnimation after;
+    } taps[] = {
+        {EBexoAnimation::Bexo_Idle_Stand, EBexoAnimation::Bexo_Laughing},
+        {EBexoAnimation::Bexo_Idle_Boring, EBexoAnimation::Bexo_Laughing},
+        {EBexoAnimation::Bexo_Sleeping, EBexoAnimation::Bexo_Idle_Stand},
+        {EBexoAnimation::Bexo_Laughing, EBexoAnimation::Bexo_Laughing},
+        {EBexoAnimation::Bexo_Compliment, EBexoAnimation::Bexo_Compliment},
+    };
+    for (const auto& t : taps) {
+        SCOPED_TRACE(static_cast<int>(t.before));
+        r.PlayBexoAnimation(EBexoAnimation::Bexo_Idle_Stand, -1);
+        r.PlayBexoAnimation(t.before, t.before == EBexoAnimation::Bexo_Idle_Stand ? -1.f : 3.f);
+        ASSERT_EQ(r.RequestedBexoAnimation(), t.before);
+        room.s().press(room.s().screenPointOf(guide));
+        EXPECT_EQ(r.RequestedBexoAnimation(), t.after) << "pressed";
+        room.s().release().runFrames(2);
+        EXPECT_EQ(r.RequestedBexoAnimation(), t.after);
+    }
+}
+
 }  // namespace
 }  // namespace rv::test
