@@ -318,6 +318,7 @@ void MuseumGamePlayScene::OnUpdate() {
         item->OnUpdate(_touches, dt, fingerFree);
         itemTaken = itemTaken || (!wasHeld && item->IsHeld());
     }
+    UpdateDrawOrder();
     UpdateArrow();
     UpdateDecorations(_touches, dt);
     UpdateScroll(_touches, itemTaken);
@@ -350,6 +351,33 @@ void MuseumGamePlayScene::UpdateScroll(const std::vector<TouchControlData>& touc
     const UIManager* ui = UIManager::Instance();
     const float perPixel = ui && ui->Width() > 0 ? ui->ReferenceSize().x / ui->Width() : 1.f;
     SetScroll(_scrollStart + (scrolling->_position.x - _scrollFingerStartX) * perPixel);
+}
+
+void MuseumGamePlayScene::UpdateDrawOrder() {
+    // The movable objects keep the block of places among their siblings they
+    // were authored in: within it, those resting lower in the room are drawn
+    // in front of those resting higher, and a held one in front of them all.
+    _drawOrder.clear();
+    const eng::Transform* parent = nullptr;
+    int first = 0;
+    for (const auto& item : _interactiveItems) {
+        if (!item) continue;
+        if (_drawOrder.empty()) {
+            parent = item->transform().parent();
+            first = item->object().siblingIndex();
+        }
+        if (item->transform().parent() != parent) continue;
+        _drawOrder.push_back(item.get());
+        first = std::min(first, item->object().siblingIndex());
+    }
+    std::stable_sort(_drawOrder.begin(), _drawOrder.end(), [](const InteractiveItem* a, const InteractiveItem* b) {
+        if (a->IsHeld() != b->IsHeld()) return b->IsHeld();
+        return a->TargetPosition().y > b->TargetPosition().y;
+    });
+    for (std::size_t i = 0; i < _drawOrder.size(); ++i) {
+        const int place = first + static_cast<int>(i);
+        if (_drawOrder[i]->object().siblingIndex() != place) _drawOrder[i]->object().setSiblingIndex(place);
+    }
 }
 
 void MuseumGamePlayScene::UpdateArrow() {

@@ -92,6 +92,7 @@ private:
     void UpdateBexoTap(const std::vector<TouchControlData>& touches);
     void UpdateDecorations(const std::vector<TouchControlData>& touches, float dt);
     void UpdateArrow();
+    void UpdateDrawOrder();
     void UpdateIdle(const std::vector<TouchControlData>& touches, float dt);
     void UpdatePulse(float dt);
     void StopPulse();
@@ -103,6 +104,7 @@ private:
     std::vector<eng::Ref<MuseumItem>> _museumItems;
     std::vector<eng::Ref<InteractiveItem>> _interactiveItems;
     std::vector<eng::Ref<MuseumDecoration>> _decorations;
+    std::vector<InteractiveItem*> _drawOrder;  // scratch, reused every frame
     Function<CulturalRelic*> _onItemSelectedCallback;
     Function<MuseumItem*> _onItemReleasedCallback;
     Function<CulturalRelic*> _onItemSelectedToColorCallback;

@@ -313,5 +313,34 @@ TEST(MuseumRoom, TheGuideAndTheMapButtonWhileNobodyTouches) {
     }
 }
 
+// Exhibits resting lower in the room are drawn in front of those resting
+// higher; a held one in front of every other exhibit.
+TEST(MuseumRoom, TheHeldExhibitIsDrawnInFrontAndLowerOnesBeforeHigherOnes) {
+    OpenRoom room;
+    LevelWorld& game = room.game;
+    const auto drawnBefore = [](const MuseumItem& a, const MuseumItem& b) {
+        return a.object().siblingIndex() < b.object().siblingIndex();
+    };
+    MuseumItem& box = Exhibit(game, 1);       // the middle shelf
+    MuseumItem& dancer = Exhibit(game, 5);    // beside it
+    MuseumItem& boat = Exhibit(game, 9);      // the floor below
+    MuseumItem& cauldron = Exhibit(game, 0);  // the left shelf, a little lower than the box
+    EXPECT_TRUE(drawnBefore(box, boat));
+    EXPECT_TRUE(drawnBefore(box, cauldron));
+    const eng::Vec2 at = room.s().screenPointOf(box.object());
+    room.s().press(at).moveTo({at.x + 120, at.y - 100}, 10);
+    for (const auto& other : Room(game).MuseumItems()) {
+        if (other.get() == &box) continue;
+        EXPECT_TRUE(drawnBefore(*other, box)) << other->object().name();
+    }
+    // Dropped on the floor, in front of the shelves' exhibits.
+    room.s().moveTo({at.x + 120, at.y - 300}, 5).release();
+    room.RunUntilLanded(box);
+    EXPECT_TRUE(drawnBefore(dancer, box));
+    EXPECT_TRUE(drawnBefore(cauldron, box));
+    // The guide stays in front of the exhibits.
+    EXPECT_LT(box.object().siblingIndex(), Room(game).GetBexo()->object().siblingIndex());
+}
+
 }  // namespace
 }  // namespace rv::test
