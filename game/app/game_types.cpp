@@ -27,6 +27,7 @@
 #include "game/effects/sound_scene_types.h"
 #include "game/museum/bexo.h"
 #include "game/museum/interactive_item.h"
+#include "game/museum/museum_decoration.h"
 #include "game/museum/museum_game_play_scene.h"
 #include "game/museum/museum_item.h"
 #include "game/museum/museum_show_detail_game_play_scene.h"
@@ -52,6 +53,7 @@ void AddGameSceneTypes(eng::SceneTypes& types) {
     AddSoundSceneTypes(types);
     types.add<GameDataManager>().add<UserData>().add<CulturalRelicCenter>().add<CulturalRelic>();
     types.add<Bexo>().add<InteractiveItem>().add<MuseumItem>().add<MuseumGamePlayScene>().add<MuseumShowDetailGamePlayScene>();
+    types.add<MuseumDecoration>();
     AddServicesSceneTypes(types);
     types.add<MaskPicture>().add<CompleteItem>();
     types.add<Dragable>().add<ImageFragment>().add<DragableTarget>();

@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_world_2d.h"
 #include "game/effects/sound_manager.h"
+#include "game/framework/rect_utility.h"
 
 namespace rv {
 
@@ -39,7 +40,9 @@ void InteractiveItem::describe(eng::FieldList& f) {
         .add("_jumpDurationLow", &InteractiveItem::_jumpDurationLow, 0.35f)
         .add("_jumpPowerHigh", &InteractiveItem::_jumpPowerHigh, 50.f)
         .add("_jumpPowerLow", &InteractiveItem::_jumpPowerLow, 10.f)
-        .add("_bounceDuration", &InteractiveItem::_bounceDuration, 0.35f);
+        .add("_bounceDuration", &InteractiveItem::_bounceDuration, 0.35f)
+        .add("_exit", &InteractiveItem::_exit)
+        .add("_exitList", &InteractiveItem::_exitList);
 }
 
 void InteractiveItem::Init() {
@@ -53,6 +56,14 @@ void InteractiveItem::Init() {
 }
 
 void InteractiveItem::ResetPosition() { transform().setLocalPosition(_initPosition); }
+
+void InteractiveItem::ExitToCheck(eng::SceneObject* exit) {
+    if (!_exit) _exit = exit;
+}
+
+void InteractiveItem::ExitList(const std::vector<eng::Ref<eng::SceneObject>>& places) {
+    if (_exitList.empty()) _exitList = places;
+}
 
 void InteractiveItem::OnUpdate(const std::vector<TouchControlData>& touches, float dt,
                                const std::function<bool(int)>& fingerFree) {
@@ -84,6 +95,7 @@ void InteractiveItem::TryPickUp(const std::vector<TouchControlData>& touches,
         _pressPosition = screen;
         _pressTravel = 0;
         _heldTime = 0;
+        _tapPending = true;
         OnSelect();
         return;
     }
@@ -109,6 +121,7 @@ void InteractiveItem::StepHeld(const std::vector<TouchControlData>& touches, flo
     }
     // A tap in the making does not lift the object, so a tap leaves it alone.
     if (_pressTravel < kTapDistance && _heldTime <= kTapTime) return;
+    _tapPending = false;
     _pickupElapsed += dt;
     const float p = _pickupDuration > 0 ? std::min(1.f, _pickupElapsed / _pickupDuration) : 1.f;
     _clickOffset = {0, _clickOffsetY * p, 0};
@@ -123,6 +136,7 @@ void InteractiveItem::ForceRelease() {
 
 void InteractiveItem::Release(bool wasTap) {
     _touchID = -1;
+    _tapPending = false;
     if (wasTap) {
         transform().setLocalPosition(_initPosition);
         transform().setLocalScale(_localScale);
@@ -152,9 +166,21 @@ void InteractiveItem::OnRelease() {
         _jumpDuration = _jumpDurationLow;
         _jumpPowerRelease = _jumpPowerReleaseLow;
     }
+    target = AvoidExit(target);
     _initPosition = target;
     _clickOffset = {};
     StartLanding(target);
+}
+
+eng::Vec3 InteractiveItem::AvoidExit(eng::Vec3 target) const {
+    const eng::Transform* parent = transform().parent();
+    if (!_exit || _exitList.empty() || !parent) return target;
+    const eng::Vec3 at = parent->transformPoint(target);
+    if (!RectUtility::Contains(eng::Vec2{at.x, at.y}, _exit->transform())) return target;
+    const auto& place = _exitList[world().random().range(0, static_cast<int>(_exitList.size()))];
+    if (!place) return target;
+    const eng::Vec3 local = parent->inverseTransformPoint(place->transform().position());
+    return {local.x, local.y, target.z};
 }
 
 void InteractiveItem::StartLanding(eng::Vec3) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/math/vec.h"
 #include "game/app/shell/touch_controller.h"
 
@@ -33,6 +34,8 @@ public:
     void OnUpdate(const std::vector<TouchControlData>& touches, float dt, const std::function<bool(int)>& fingerFree);
 
     bool IsHeld() const { return _touchID >= 0; }
+    // Held and following the finger (past the moment a tap could still be meant).
+    bool IsLifted() const { return IsHeld() && !_tapPending; }
     int TouchId() const { return _touchID; }
     bool IsLanding() const { return _landing; }
     // Whether dragging is on (exhibits: only once unlocked).
@@ -41,6 +44,10 @@ public:
     eng::Vec3 TargetPosition() const { return _initPosition; }
     void TargetPosition(eng::Vec3 position) { _initPosition = position; }
     void ResetPosition();
+    // The room's exit area, where nothing may come to rest, and the places an
+    // object dropped there moves to instead. Each is kept once given.
+    void ExitToCheck(eng::SceneObject* exit);
+    void ExitList(const std::vector<eng::Ref<eng::SceneObject>>& places);
     // Lets go of the object, if held, as a drop where it is now.
     void ForceRelease();
     // Ends a landing motion at once (the object stands at its target).
@@ -72,6 +79,8 @@ protected:
 
     eng::Vec3 _initPosition;
     eng::Vec3 _clickOffset;
+    eng::Ref<eng::SceneObject> _exit;
+    std::vector<eng::Ref<eng::SceneObject>> _exitList;
     eng::Vec3 _localScale{1, 1, 1};
 
 private:
@@ -82,6 +91,8 @@ private:
     std::optional<eng::Vec3> FingerInParent(eng::Vec2 screen) const;
     void Release(bool wasTap);
     void StartLanding(eng::Vec3 target);
+    // `target` (parent space) moved to an exit place when it lies in the exit area.
+    eng::Vec3 AvoidExit(eng::Vec3 target) const;
 
     bool _initialised = false;
     bool _dragEnabled = false;
@@ -90,6 +101,7 @@ private:
     float _pickupElapsed = 0;
     eng::Vec2 _pressPosition;
     float _pressTravel = 0;
+    bool _tapPending = false;
 
     // The landing motion: a hop to the target, then a bounce in place.
     bool _landing = false;

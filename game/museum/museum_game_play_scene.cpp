@@ -15,6 +15,7 @@
 #include "game/data/cultural_relic.h"
 #include "game/effects/particle_manager.h"
 #include "game/effects/sound_manager.h"
+#include "game/museum/museum_decoration.h"
 #include "game/museum/museum_item.h"
 
 namespace rv {
@@ -28,6 +29,8 @@ constexpr float kPulseRest = 2;
 constexpr float kGuideBelowExhibit = 1.8f;  // world units below the exhibit
 constexpr float kBoredTime = 3;
 constexpr float kSleepMin = 5, kSleepMax = 10;
+// The screen that covers the change from a level's last stage to the room.
+constexpr const char* kTransitionScreen = "TransitionScene";
 
 bool IsBoredOrAsleep(EBexoAnimation a) {
     return a == EBexoAnimation::Bexo_Idle_Boring || a == EBexoAnimation::Bexo_Sleeping;
@@ -43,6 +46,9 @@ void MuseumGamePlayScene::describe(eng::FieldList& f) {
         .add("_backToLevelButton", &MuseumGamePlayScene::_backToLevelButton)
         .add("_backToLevelLadder", &MuseumGamePlayScene::_backToLevelLadder)
         .add("_bubble", &MuseumGamePlayScene::_bubble)
+        .add("_exit", &MuseumGamePlayScene::_exit)
+        .add("_exitList", &MuseumGamePlayScene::_exitList)
+        .add("_arrow", &MuseumGamePlayScene::_arrow)
         .add("_idleTime", &MuseumGamePlayScene::_idleTime, 15.f)
         .add("_bexoIdleTime", &MuseumGamePlayScene::_bexoIdleTime, 15.f);
 }
@@ -60,10 +66,19 @@ void MuseumGamePlayScene::Init() {
                 Function<CulturalRelic*>(this, &MuseumGamePlayScene::OnSelectedToColorCallback));
             exhibit->SetOnReleasedCallback(Function<MuseumItem*>(this, &MuseumGamePlayScene::OnReleasedCallback));
             exhibit->SetColorRectTransform(_color.get());
+            exhibit->SetArrow(_arrow.get());
             _museumItems.emplace_back(exhibit);
         }
+        item->ExitToCheck(_exit.get());
+        item->ExitList(_exitList);
         _interactiveItems.emplace_back(item);
     }
+    _decorations.clear();
+    for (MuseumDecoration* decoration : object().componentsInChildren<MuseumDecoration>()) {
+        decoration->Init();
+        _decorations.emplace_back(decoration);
+    }
+    if (_arrow) _arrow->setActive(false);
     UIController::Init();
     if (eng::Button* button = _backToLevelButton.get())
         button->addClickAction(eng::bind(*this, &MuseumGamePlayScene::OnBackToLevelButton));
@@ -71,6 +86,8 @@ void MuseumGamePlayScene::Init() {
         ladder->addClickAction(eng::bind(*this, &MuseumGamePlayScene::OnBackToLevelLadder));
     if (Bexo* bexo = _bexo.get()) {
         bexo->Init();
+        // The cart stands on the floor at the guide's side until a delivery moves them.
+        bexo->HoldDray();
         bexo->SetCulturalRelic(nullptr);
     }
     _bexoAnimation = EBexoAnimation::Unknown;
@@ -215,13 +232,18 @@ void MuseumGamePlayScene::AdjustPosition() {
 void MuseumGamePlayScene::OnDeactive() {
     if (_isInit) {
         _culturalRelicUnlocked = nullptr;
-        if (Bexo* bexo = _bexo.get()) bexo->OnDeactive();
+        if (Bexo* bexo = _bexo.get()) {
+            // A delivery still waiting for the screen to clear starts and ends at once.
+            if (bexo->Stage() == Bexo::EStage::BeforeUpdateItem) bexo->OnUpdate(0);
+            bexo->OnDeactive();
+        }
         _needAnimationTimer = false;
         _bexoIdleTimer.Reset();
         _idleTimer.Reset();
         _timer.Reset();
         _scrollFinger = -1;
         StopPulse();
+        if (_arrow) _arrow->setActive(false);
         if (_bexoAnimation != EBexoAnimation::Bexo_Idle_Stand) PlayBexoAnimation(EBexoAnimation::Bexo_Idle_Stand, -1);
     }
     UIController::OnDeactive();
@@ -259,6 +281,11 @@ void MuseumGamePlayScene::StopDizzy() {
 
 // --- every frame ---------------------------------------------------------------------
 
+bool MuseumGamePlayScene::Covered() const {
+    const UIManager* ui = UIManager::Instance();
+    return ui && ui->IsActive(kTransitionScreen);
+}
+
 bool MuseumGamePlayScene::FingerFree(int id) const {
     if (id == _scrollFinger) return false;
     for (const auto& item : _interactiveItems)
@@ -280,7 +307,9 @@ void MuseumGamePlayScene::OnUpdate() {
         }
     }
     TouchController::Instance().UpdateTouchControl(_touches);
-    if (Bexo* bexo = _bexo.get()) bexo->OnUpdate(dt);
+    // The delivery waits until the transition has uncovered the room, so
+    // the child sees the relic glide from the cart to its place.
+    if (Bexo* bexo = _bexo.get(); bexo && !Covered()) bexo->OnUpdate(dt);
     const auto fingerFree = [this](int id) { return FingerFree(id); };
     bool itemTaken = false;
     for (const auto& item : _interactiveItems) {
@@ -289,12 +318,18 @@ void MuseumGamePlayScene::OnUpdate() {
         item->OnUpdate(_touches, dt, fingerFree);
         itemTaken = itemTaken || (!wasHeld && item->IsHeld());
     }
+    UpdateDrawOrder();
+    UpdateArrow();
+    UpdateDecorations(_touches, dt);
     UpdateScroll(_touches, itemTaken);
     UpdateBexoTap(_touches);
     UpdateIdle(_touches, dt);
 }
 
-void MuseumGamePlayScene::UpdateScroll(const std::vector<TouchControlData>& touches, bool) {
+void MuseumGamePlayScene::UpdateScroll(const std::vector<TouchControlData>& touches, bool itemTaken) {
+    // Picking an object up stops the room under it: the scrolling finger
+    // scrolls no more until it is lifted and comes down again.
+    if (itemTaken) _scrollFinger = -1;
     const TouchControlData* scrolling = nullptr;
     for (const TouchControlData& touch : touches)
         if (touch._id == _scrollFinger) scrolling = &touch;
@@ -318,6 +353,59 @@ void MuseumGamePlayScene::UpdateScroll(const std::vector<TouchControlData>& touc
     SetScroll(_scrollStart + (scrolling->_position.x - _scrollFingerStartX) * perPixel);
 }
 
+void MuseumGamePlayScene::UpdateDrawOrder() {
+    // The movable objects keep the block of places among their siblings they
+    // were authored in: within it, those resting lower in the room are drawn
+    // in front of those resting higher, and a held one in front of them all.
+    _drawOrder.clear();
+    const eng::Transform* parent = nullptr;
+    int first = 0;
+    for (const auto& item : _interactiveItems) {
+        if (!item) continue;
+        if (_drawOrder.empty()) {
+            parent = item->transform().parent();
+            first = item->object().siblingIndex();
+        }
+        if (item->transform().parent() != parent) continue;
+        _drawOrder.push_back(item.get());
+        first = std::min(first, item->object().siblingIndex());
+    }
+    std::stable_sort(_drawOrder.begin(), _drawOrder.end(), [](const InteractiveItem* a, const InteractiveItem* b) {
+        if (a->IsHeld() != b->IsHeld()) return b->IsHeld();
+        return a->TargetPosition().y > b->TargetPosition().y;
+    });
+    for (std::size_t i = 0; i < _drawOrder.size(); ++i) {
+        const int place = first + static_cast<int>(i);
+        if (_drawOrder[i]->object().siblingIndex() != place) _drawOrder[i]->object().setSiblingIndex(place);
+    }
+}
+
+void MuseumGamePlayScene::UpdateArrow() {
+    eng::SceneObject* arrow = _arrow.get();
+    if (!arrow) return;
+    // The arrow to the colour area shows only while the area leads somewhere.
+    bool shown = false;
+    if (_onItemSelectedToColorCallback)
+        for (const auto& item : _museumItems)
+            if (item && item->UpdateColorHint()) shown = true;
+    if (arrow->activeSelf() != shown) arrow->setActive(shown);
+}
+
+void MuseumGamePlayScene::UpdateDecorations(const std::vector<TouchControlData>& touches, float dt) {
+    for (const TouchControlData& touch : touches) {
+        if (touch._status != TouchStatus::Start || !FingerFree(touch._id)) continue;
+        const eng::Vec2 screen{touch._position.x, touch._position.y};
+        // The one drawn on top answers.
+        for (auto it = _decorations.rbegin(); it != _decorations.rend(); ++it)
+            if (*it && (*it)->Under(screen)) {
+                (*it)->OnTouch();
+                break;
+            }
+    }
+    for (const auto& decoration : _decorations)
+        if (decoration) decoration->OnUpdate(dt);
+}
+
 void MuseumGamePlayScene::UpdateBexoTap(const std::vector<TouchControlData>& touches) {
     Bexo* bexo = _bexo.get();
     if (!bexo || !bexo->transform().isRect()) return;
@@ -326,7 +414,9 @@ void MuseumGamePlayScene::UpdateBexoTap(const std::vector<TouchControlData>& tou
         if (!eng::rectangleContainsScreenPoint(bexo->transform(), {touch._position.x, touch._position.y},
                                                eng::Camera::main(world())))
             continue;
-        if (_bexoAnimation == EBexoAnimation::Bexo_Idle_Stand || _bexoAnimation == EBexoAnimation::Unknown)
+        // A bored guide laughs too; a sleeping one is only woken by the touch.
+        if (_bexoAnimation == EBexoAnimation::Bexo_Idle_Stand || _bexoAnimation == EBexoAnimation::Bexo_Idle_Boring ||
+            _bexoAnimation == EBexoAnimation::Unknown)
             PlayBexoAnimation(EBexoAnimation::Bexo_Laughing, 0);
         return;
     }

@@ -24,6 +24,7 @@ namespace rv {
 
 class CulturalRelic;
 class InteractiveItem;
+class MuseumDecoration;
 class MuseumItem;
 class User;
 
@@ -62,6 +63,7 @@ public:
     // The area of the room in which exhibits may stand (work room local).
     eng::Rect RoomArea() const;
     bool IsButtonPulsing() const { return _pulsing; }
+    const std::vector<eng::Ref<MuseumDecoration>>& Decorations() const { return _decorations; }
 
     // Authored.
     eng::Ref<Bexo> _bexo;
@@ -70,6 +72,9 @@ public:
     eng::Ref<eng::Button> _backToLevelButton;
     eng::Ref<eng::Button> _backToLevelLadder;
     eng::Ref<eng::SceneObject> _bubble;
+    eng::Ref<eng::SceneObject> _exit;
+    std::vector<eng::Ref<eng::SceneObject>> _exitList;
+    eng::Ref<eng::SceneObject> _arrow;
     float _idleTime = 15;
     float _bexoIdleTime = 15;
 
@@ -85,14 +90,21 @@ private:
     void SetScroll(float x);
     void UpdateScroll(const std::vector<TouchControlData>& touches, bool itemTaken);
     void UpdateBexoTap(const std::vector<TouchControlData>& touches);
+    void UpdateDecorations(const std::vector<TouchControlData>& touches, float dt);
+    void UpdateArrow();
+    void UpdateDrawOrder();
     void UpdateIdle(const std::vector<TouchControlData>& touches, float dt);
     void UpdatePulse(float dt);
     void StopPulse();
     void StopDizzy();
     bool FingerFree(int id) const;
+    // A transition screen still lies over the room.
+    bool Covered() const;
 
     std::vector<eng::Ref<MuseumItem>> _museumItems;
     std::vector<eng::Ref<InteractiveItem>> _interactiveItems;
+    std::vector<eng::Ref<MuseumDecoration>> _decorations;
+    std::vector<InteractiveItem*> _drawOrder;  // scratch, reused every frame
     Function<CulturalRelic*> _onItemSelectedCallback;
     Function<MuseumItem*> _onItemReleasedCallback;
     Function<CulturalRelic*> _onItemSelectedToColorCallback;

@@ -21,6 +21,12 @@ namespace {
 
 bool Finite(eng::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// The world point at the centre of an object's rectangle.
+eng::Vec3 WorldCentre(const eng::Transform& t) {
+    const eng::Vec2 c = t.rect().center();
+    return t.transformPoint({c.x, c.y, 0});
+}
+
 }  // namespace
 
 void MuseumItem::describe(eng::FieldList& f) {
@@ -46,6 +52,7 @@ void MuseumItem::Init() {
         _culturalRelic = CulturalRelicCenter::Instance()->GetCulturalRelic(_culturalRelicID);
     if (!_culturalRelic) eng::log::error("museum", "exhibit '" + object().name() + "' has no relic; it stays hidden");
     _isLocked = true;
+    _isOnColor = false;
     if (auto* button = object().component<eng::Button>()) button->interactable = false;
     if (auto* image = object().component<eng::Image>()) {
         if (_culturalRelic) image->sprite = eng::findSprite(world(), _culturalRelic->GetData()._completePicture);
@@ -96,6 +103,24 @@ void MuseumItem::Unlocked() {
         ParticleManager::Instance()->Play(parent ? parent->transformPoint(local) : local, EParticleType::FX_ShineFlash,
                                           &object());
     }
+}
+
+bool MuseumItem::UpdateColorHint() {
+    if (_isLocked || !IsLifted() || !_color) {
+        _isOnColor = false;
+        return false;
+    }
+    _isOnColor = RectUtility::Contains(transform(), _color->transform());
+    eng::SceneObject* arrow = _arrow.get();
+    if (_isOnColor || !arrow) return false;
+    const eng::Vec3 from = WorldCentre(transform());
+    const eng::Vec3 to = WorldCentre(_color->transform());
+    const eng::Vec3 d = to - from;
+    arrow->transform().setPosition({from.x + d.x * 0.5f, from.y + d.y * 0.5f, arrow->transform().position().z});
+    // The arrow is drawn pointing down; turned so it points at the area.
+    constexpr float kDegrees = 57.2957795f;
+    arrow->transform().setLocalEulerAngles({0, 0, std::atan2(d.y, d.x) * kDegrees + 90});
+    return true;
 }
 
 void MuseumItem::OnTap() {

@@ -43,6 +43,13 @@ public:
     void SetOnSelectedToColorCallback(Function<CulturalRelic*> callback);
     void SetOnReleasedCallback(Function<MuseumItem*> callback);
     void SetColorRectTransform(eng::SceneObject* color) { _color = color; }
+    void SetArrow(eng::SceneObject* arrow) {
+        if (arrow) _arrow = arrow;
+    }
+    // While the exhibit is held away from the colour area, points the room's
+    // arrow at the area from halfway between the two and returns true.
+    bool UpdateColorHint();
+    bool IsOnColor() const { return _isOnColor; }
 
     // Authored.
     eng::Ref<CulturalRelic> _culturalRelic;
@@ -59,7 +66,9 @@ private:
     Function<CulturalRelic*> _onSelectedToColorCallback;
     Function<MuseumItem*> _onReleasedCallback;
     eng::Ref<eng::SceneObject> _color;
+    eng::Ref<eng::SceneObject> _arrow;
     bool _isLocked = true;
+    bool _isOnColor = false;
 };
 
 }  // namespace rv

@@ -38,6 +38,8 @@ namespace {
 
 // The floor's top and the left shelf's top in the work room (content/scenes/screens/museum_room.json).
 constexpr float kFloorTop = -400;
+// The lacquer box's own place, on the middle shelf.
+constexpr eng::Vec3 kBoxPlace{165, 200, 0};
 
 MuseumGamePlayScene& Room(LevelWorld& game) {
     return *game.Ui().Controller<MuseumGamePlayScene>("MuseumGamePlayScene");
@@ -89,8 +91,12 @@ TEST(MuseumScenario, TheGuideDeliversTheRepairedRelicAndADropIsSavedAtOnce) {
         // Scrolled to the exhibit, which waits locked while its picture rides on the cart.
         EXPECT_TRUE(cauldron.IsLocked());
         EXPECT_NEAR(Room(game).Scroll(), std::min(-cauldron.TargetPosition().x, Room(game).ScrollLimit()), 0.5f);
-        game.scenario().runFrames(1);
-        EXPECT_EQ(guide.Stage(), Bexo::EStage::UpdateItem);
+        // The picture starts to glide once the transition has uncovered the room.
+        EXPECT_TRUE(game.Ui().IsActive("TransitionScene"));
+        EXPECT_EQ(guide.Stage(), Bexo::EStage::BeforeUpdateItem);
+        ASSERT_TRUE(game.RunUntil([&] { return guide.Stage() == Bexo::EStage::UpdateItem; }, 400));
+        EXPECT_FALSE(game.Ui().IsActive("TransitionScene"));
+        EXPECT_TRUE(cauldron.IsLocked());
         ASSERT_TRUE(game.RunUntil([&] { return !cauldron.IsLocked(); }, 400));
         EXPECT_EQ(guide.Stage(), Bexo::EStage::Unknown);
         EXPECT_TRUE(cauldron.object().activeInHierarchy());
@@ -99,9 +105,9 @@ TEST(MuseumScenario, TheGuideDeliversTheRepairedRelicAndADropIsSavedAtOnce) {
         // Dragged off the end of its shelf and let go high up: it falls onto the floor.
         const eng::Vec3 before = cauldron.TargetPosition();
         const eng::Vec2 at = game.scenario().screenPointOf(cauldron.object());
-        DragTo(game, cauldron, {at.x + 400, at.y + 100});
+        DragTo(game, cauldron, {at.x + 500, at.y + 100});
         dropped = cauldron.TargetPosition();
-        EXPECT_NEAR(dropped.x, before.x + 400, 2);
+        EXPECT_NEAR(dropped.x, before.x + 500, 2);
         EXPECT_NEAR(dropped.y, kFloorTop, 1);
         EXPECT_FLOAT_EQ(cauldron.JumpPowerRelease(), 130);
         EXPECT_NEAR(cauldron.transform().localPosition().y, kFloorTop, 0.01f);
@@ -162,14 +168,14 @@ TEST(MuseumScenario, ABadSavedPlaceIsIgnoredAndReplacedOnTheNextDrop) {
         OpenFromMap(game);
         MuseumItem& box = Exhibit(game, 1);
         EXPECT_FALSE(box.IsLocked());
-        EXPECT_EQ(box.TargetPosition(), (eng::Vec3{300, 200, 0}));
+        EXPECT_EQ(box.TargetPosition(), kBoxPlace);
         EXPECT_EQ(box.transform().localPosition(), box.TargetPosition());
         const eng::Vec2 at = game.scenario().screenPointOf(box.object());
         DragTo(game, box, {at.x - 200, at.y + 40});
         const auto saved = PlayerOf(game).GetCulturalRelicPosition(1);
         ASSERT_TRUE(saved.has_value());
         EXPECT_EQ(*saved, box.TargetPosition());
-        EXPECT_TRUE(std::isfinite(saved->x) && std::fabs(saved->x - 100) < 2);
+        EXPECT_TRUE(std::isfinite(saved->x) && std::fabs(saved->x - (kBoxPlace.x - 200)) < 2);
     }
 }
 
@@ -205,21 +211,31 @@ TEST(MuseumScenario, TappingAnExhibitOpensItsDetailView) {
     EXPECT_EQ(box.transform().localPosition(), before);
 }
 
-// Leaving the room while the guide's delivery runs ends it at once: the
-// exhibit is shown and the guide stands.
+// Leaving the room while the guide's delivery runs, or while it still waits
+// for the transition to uncover the room, ends it at once: the exhibit is
+// shown and the guide stands.
 TEST(MuseumScenario, LeavingMidDeliveryCompletesIt) {
-    LevelWorld game(0, ELaunchStage::Repair);
-    ASSERT_TRUE(game.loaded()) << game.error();
-    RepairToMuseum(game);
-    game.scenario().runFrames(3);
-    MuseumItem& cauldron = Exhibit(game, 0);
-    ASSERT_TRUE(cauldron.IsLocked());
-    ASSERT_EQ(Room(game).GetBexo()->Stage(), Bexo::EStage::UpdateItem);
-    PressBack(game);
-    EXPECT_EQ(StateOf(game), "startscreen");
-    EXPECT_FALSE(cauldron.IsLocked());
-    EXPECT_EQ(Room(game).GetBexo()->Stage(), Bexo::EStage::Unknown);
-    EXPECT_EQ(Room(game).RequestedBexoAnimation(), EBexoAnimation::Bexo_Idle_Stand);
+    for (const bool gliding : {true, false}) {
+        SCOPED_TRACE(gliding ? "gliding" : "still covered");
+        LevelWorld game(0, ELaunchStage::Repair);
+        ASSERT_TRUE(game.loaded()) << game.error();
+        RepairToMuseum(game);
+        MuseumItem& cauldron = Exhibit(game, 0);
+        Bexo& guide = *Room(game).GetBexo();
+        if (gliding) {
+            ASSERT_TRUE(game.RunUntil([&] { return guide.Stage() == Bexo::EStage::UpdateItem; }, 400));
+            game.scenario().runFrames(3);
+        } else {
+            ASSERT_EQ(guide.Stage(), Bexo::EStage::BeforeUpdateItem);
+        }
+        ASSERT_TRUE(cauldron.IsLocked());
+        PressBack(game);
+        EXPECT_EQ(StateOf(game), "startscreen");
+        EXPECT_FALSE(cauldron.IsLocked());
+        EXPECT_EQ(guide.Stage(), Bexo::EStage::Unknown);
+        EXPECT_EQ(Room(game).RequestedBexoAnimation(), EBexoAnimation::Bexo_Idle_Stand);
+        EXPECT_TRUE(PlayerOf(game).GetCulturalRelicPosition(0).has_value());
+    }
 }
 
 // Repairing a relic again after a restart: the guide delivers it to the

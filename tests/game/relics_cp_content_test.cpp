@@ -93,11 +93,11 @@ bool Overlap(const Box& a, const Box& b) {
     return a.left() < b.right() && b.left() < a.right() && a.bottom() < b.top() && b.bottom() < a.top();
 }
 
-class RelicContent : public ::testing::TestWithParam<Relic> {};
+class ScrollPaintingMuralContent : public ::testing::TestWithParam<Relic> {};
 
 // The stage roots fill a 1920 x 1080 screen; the guide stands in the lower
 // left and the back button sits in the upper left corner.
-TEST_P(RelicContent, TouchTargetsOfDiscoveryAndDigAreBigOnScreenAndClearOfTheGuideAndBackButton) {
+TEST_P(ScrollPaintingMuralContent, TouchTargetsOfDiscoveryAndDigAreBigOnScreenAndClearOfTheGuideAndBackButton) {
     const Box backButton{-830, 410, 160, 160};
     for (const char* stage : {"discovery", "dig"}) {
         const Json doc = Template(GetParam(), stage);
@@ -127,7 +127,7 @@ TEST_P(RelicContent, TouchTargetsOfDiscoveryAndDigAreBigOnScreenAndClearOfTheGui
 // Each fragment is its piece's picture at its own size, and its place is the
 // piece's centre in the whole picture as the cutting tool measured it; the
 // catalogue deals exactly the pieces that were cut.
-TEST_P(RelicContent, FragmentsAndPlacesMatchTheCutPiecesAndTheCatalogue) {
+TEST_P(ScrollPaintingMuralContent, FragmentsAndPlacesMatchTheCutPiecesAndTheCatalogue) {
     const Relic& relic = GetParam();
     const Json cut = ReadJson(std::filesystem::path(RV_BINARY_DIR) / "content/art/relics" / relic.folder / "pieces.json");
     ASSERT_TRUE(cut.contains("pieces"));
@@ -182,7 +182,7 @@ Scene* PlayableStage(LevelWorld& level, Stage stage, const char* container) {
     return scene;
 }
 
-TEST_P(RelicContent, PlaysEveryPieceThroughAllFourStagesIntoTheMuseum) {
+TEST_P(ScrollPaintingMuralContent, PlaysEveryPieceThroughAllFourStagesIntoTheMuseum) {
     const Relic& relic = GetParam();
     LevelWorld level(relic.id);
     ASSERT_TRUE(level.loaded()) << level.error();
@@ -220,7 +220,7 @@ TEST_P(RelicContent, PlaysEveryPieceThroughAllFourStagesIntoTheMuseum) {
     EXPECT_TRUE(level.Flow().CurrentUser()->IsCulturalRelicUnlocked(relic.id));
 }
 
-INSTANTIATE_TEST_SUITE_P(ScrollPaintingAndMural, RelicContent, ::testing::ValuesIn(kRelics), RelicName);
+INSTANTIATE_TEST_SUITE_P(ScrollPaintingAndMural, ScrollPaintingMuralContent, ::testing::ValuesIn(kRelics), RelicName);
 
 }  // namespace
 }  // namespace rv::test
