@@ -132,10 +132,11 @@ void composeColouring(const Material& m, const Texture& picture, Texture& out, c
             Color32 t = source[i];
             const Color32 p = paint ? sampleLike(*paint, x, y, w, h) : Color32{0, 0, 0, 0};
             if (p.a != 0) {
-                // Lines stay dark, white areas take the paint.
+                // Lines stay dark, white areas take the paint; paint shows
+                // only where the picture is (a stroke past its edge is lost).
                 const Color line = t.toColor();
                 const Color paper = line.withAlpha(1) * p.toColor();
-                t = Color{paper.r, paper.g, paper.b, std::max(line.a, p.a / 255.0f)}.toColor32();
+                t = Color{paper.r, paper.g, paper.b, line.a}.toColor32();
             }
             target[i] = t;
         }
