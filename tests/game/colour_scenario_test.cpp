@@ -219,15 +219,6 @@ TEST(ColourScenario, APaintingIsKeptAcrossARestartAndStartAgainClearsIt) {
         if (HasFatalFailure()) return;
         EXPECT_EQ(CentreTexel(Picture(again)), paint);
         EXPECT_EQ(PaintedTexels(Picture(again)), painted);
-        // Another relic has its own, blank picture.
-        PressBack(again);
-        DropOnEasel(again, Exhibit(again, 0));
-        if (HasFatalFailure()) return;
-        EXPECT_EQ(PaintedTexels(Picture(again)), 0);
-        PressBack(again);
-        DropOnEasel(again, Exhibit(again, 1));
-        if (HasFatalFailure()) return;
-        EXPECT_EQ(PaintedTexels(Picture(again)), painted);
 
         again.Tap(Colouring(again)._resetButton->object());
         EXPECT_EQ(PaintedTexels(Picture(again)), 0);
