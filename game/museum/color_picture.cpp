@@ -106,6 +106,10 @@ void ColorPicture::StampDisc(eng::Vec2 centre) {
     const int width = _textureNew->width(), height = _textureNew->height();
     const std::span<eng::Color32> texels = _textureNew->editTexels({});  // marks nothing yet
     if (texels.empty() || !(r > 0)) return;
+    // A dab wholly off the picture (or at no real point) writes nothing;
+    // beyond here every column and row fits an int.
+    const float x = centre.x + _textureWidth / 2, y = centre.y + _textureHeight / 2;
+    if (!(x > -r && x < static_cast<float>(width) + r && y > -r && y < static_cast<float>(height) + r)) return;
     _columns.clear();
     _offsets.clear();
     for (float dx = -r; dx < r; dx += 1) {
