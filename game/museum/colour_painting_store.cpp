@@ -57,7 +57,10 @@ std::optional<KeptPainting> ColourPaintingStore::Load(int relicId, int width, in
     const auto path = PathOf(relicId);
     if (!path) return std::nullopt;
     const eng::ReadOutcome read = eng::readWholeFile(*path);
-    if (read.missing()) return std::nullopt;
+    if (read.missing()) {
+        eng::log::debug(kLog, "no colouring of " + Relic(relicId) + " kept yet; it starts blank");
+        return std::nullopt;
+    }
     if (!read.ok()) {
         eng::log::warning(kLog, "the colouring of " + Relic(relicId) + " could not be read (" + read.error +
                                     "); it starts blank");
