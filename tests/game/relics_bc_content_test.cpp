@@ -70,9 +70,9 @@ Scene* PlayableStage(LevelWorld& level, Stage stage, const char* container) {
     return scene;
 }
 
-class RelicContent : public ::testing::TestWithParam<RelicCase> {};
+class BronzeAndCeramicRelicContent : public ::testing::TestWithParam<RelicCase> {};
 
-TEST_P(RelicContent, EveryPieceIsDugCleanedAndPutBackUntilTheRelicIsRepaired) {
+TEST_P(BronzeAndCeramicRelicContent, EveryPieceIsDugCleanedAndPutBackUntilTheRelicIsRepaired) {
     const RelicCase& relic = GetParam();
     LevelWorld level(relic.id);
     ASSERT_TRUE(level.loaded()) << level.error();
@@ -115,7 +115,7 @@ TEST_P(RelicContent, EveryPieceIsDugCleanedAndPutBackUntilTheRelicIsRepaired) {
 
 // Each fragment is the cut piece at its own size, and its place is the
 // piece's centre in the whole picture (origin at the picture's centre, y up).
-TEST_P(RelicContent, RepairPlacesSitAtTheCentresOfTheCutPieces) {
+TEST_P(BronzeAndCeramicRelicContent, RepairPlacesSitAtTheCentresOfTheCutPieces) {
     const RelicCase& relic = GetParam();
     const nlohmann::json cut = ReadJson(std::filesystem::path(RV_BINARY_DIR) / "content" / "art" / "relics" /
                                         relic.folder / "pieces.json");
@@ -166,7 +166,7 @@ TEST_P(RelicContent, RepairPlacesSitAtTheCentresOfTheCutPieces) {
     EXPECT_EQ(fragments, relic.pieces);
 }
 
-INSTANTIATE_TEST_SUITE_P(DesertAndSnowfield, RelicContent, ::testing::ValuesIn(kRelics), Name);
+INSTANTIATE_TEST_SUITE_P(DesertAndSnowfield, BronzeAndCeramicRelicContent, ::testing::ValuesIn(kRelics), Name);
 
 }  // namespace
 }  // namespace rv::test
