@@ -20,6 +20,7 @@
 #include "game/app/shell/touch_controller.h"
 #include "game/app/shell/ui_manager.h"
 #include "game/framework/loaded_world.h"
+#include "game/restoration/clean_materials.h"
 #include "game/roadmap/level.h"
 #include "game/roadmap/level_screen.h"
 #include "game/roadmap/roadmap_car.h"
@@ -35,6 +36,7 @@ void BM_Map_Frame(benchmark::State& state) {
     setup.contentFolder = RV_SOURCE_DIR "/content";
     setup.artFolder = RV_BINARY_DIR "/content/art";
     eng::installEngineSystems(world, setup);
+    rv::AddCleanMaterials(world.system<eng::AssetSystem>()->library());
     const std::filesystem::path saves = std::filesystem::temp_directory_path() / "relicvale-bench-map";
     std::filesystem::remove_all(saves);
     world.addSystem<eng::FixedDeviceServices>().dataFolder = saves;

@@ -132,10 +132,11 @@ void composeColouring(const Material& m, const Texture& picture, Texture& out, c
             Color32 t = source[i];
             const Color32 p = paint ? sampleLike(*paint, x, y, w, h) : Color32{0, 0, 0, 0};
             if (p.a != 0) {
-                // Lines stay dark, white areas take the paint.
-                const Color line = t.toColor();
-                const Color paper = line.withAlpha(1) * p.toColor();
-                t = Color{paper.r, paper.g, paper.b, std::max(line.a, p.a / 255.0f)}.toColor32();
+                // The darker of line and paint: lines keep their own colour
+                // under any paint (and over an unpainted copy, which is the
+                // line picture itself), white areas take the paint. Paint
+                // shows only where the picture is (a stroke past its edge is lost).
+                t = {std::min(t.r, p.r), std::min(t.g, p.g), std::min(t.b, p.b), t.a};
             }
             target[i] = t;
         }

@@ -8,6 +8,7 @@
 #include "engine/tween/path_animation.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/ui_scene_types.h"
+#include "game/app/color_game_play_scene.h"
 #include "game/app/empty_room_screen.h"
 #include "game/app/main_game_state_machine.h"
 #include "game/app/parent_lock.h"
@@ -26,6 +27,8 @@
 #include "game/effects/particle_scene_types.h"
 #include "game/effects/sound_scene_types.h"
 #include "game/museum/bexo.h"
+#include "game/museum/brush.h"
+#include "game/museum/color_picture.h"
 #include "game/museum/interactive_item.h"
 #include "game/museum/museum_decoration.h"
 #include "game/museum/museum_game_play_scene.h"
@@ -54,6 +57,7 @@ void AddGameSceneTypes(eng::SceneTypes& types) {
     types.add<GameDataManager>().add<UserData>().add<CulturalRelicCenter>().add<CulturalRelic>();
     types.add<Bexo>().add<InteractiveItem>().add<MuseumItem>().add<MuseumGamePlayScene>().add<MuseumShowDetailGamePlayScene>();
     types.add<MuseumDecoration>();
+    types.add<BrushData>().add<Brush>().add<ColorPicture>().add<ColorGamePlayScene>();
     AddServicesSceneTypes(types);
     types.add<MaskPicture>().add<CompleteItem>();
     types.add<Dragable>().add<ImageFragment>().add<DragableTarget>();

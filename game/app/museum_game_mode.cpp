@@ -1,6 +1,7 @@
 #include "game/app/museum_game_mode.h"
 
 #include "engine/core/log.h"
+#include "game/app/color_game_play_scene.h"
 #include "game/app/shell/back_button.h"
 #include "game/app/shell/ui_manager.h"
 #include "game/data/cultural_relic.h"
@@ -50,7 +51,7 @@ void MuseumGameMode::Init(User* user, CulturalRelic* relic) {
     UIManager* ui = UIManager::Instance();
     _museumGamePlayScene = ui ? ui->Controller<MuseumGamePlayScene>(MUSEUM_SCENE_NAME) : nullptr;
     _detailGamePlayScene = ui ? ui->Controller<MuseumShowDetailGamePlayScene>(MUSEUM_DETAIL_SCENE_NAME) : nullptr;
-    _colorGamePlayScene = ui ? ui->Controller<UIController>(COLOR_SCENE_NAME) : nullptr;
+    _colorGamePlayScene = ui ? ui->Controller<ColorGamePlayScene>(COLOR_SCENE_NAME) : nullptr;
     MuseumGamePlayScene* room = _museumGamePlayScene.get();
     if (!room) eng::log::error("museum", std::string("no \"") + MUSEUM_SCENE_NAME + "\" screen; the museum is empty");
     if (room) {
@@ -125,6 +126,7 @@ void MuseumGameMode::State_DetailEnd() {
 void MuseumGameMode::State_ColorBegin() {
     Deactivate(MUSEUM_SCENE_NAME);
     Activate(COLOR_SCENE_NAME);
+    if (ColorGamePlayScene* colouring = _colorGamePlayScene.get()) colouring->SetCulturalRelic(_selectedCulturalRelic.get());
     if (MuseumGamePlayScene* room = _museumGamePlayScene.get())
         if (auto* back = room->object().componentInChildren<BackButton>()) back->Reset();
 }

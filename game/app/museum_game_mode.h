@@ -13,10 +13,10 @@
 
 namespace rv {
 
+class ColorGamePlayScene;
 class MuseumGamePlayScene;
 class MuseumItem;
 class MuseumShowDetailGamePlayScene;
-class UIController;
 
 class MuseumGameMode : public GameMode {
 public:
@@ -50,7 +50,7 @@ private:
 
     eng::Ref<MuseumGamePlayScene> _museumGamePlayScene;
     eng::Ref<MuseumShowDetailGamePlayScene> _detailGamePlayScene;
-    eng::Ref<UIController> _colorGamePlayScene;
+    eng::Ref<ColorGamePlayScene> _colorGamePlayScene;
     eng::Ref<CulturalRelic> _selectedCulturalRelic;
     User* _user = nullptr;
 };

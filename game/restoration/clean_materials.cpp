@@ -4,6 +4,7 @@
 
 #include "engine/core/material.h"
 #include "engine/io/scene_assets.h"
+#include "game/museum/colouring_material.h"
 #include "game/restoration/dirt_material.h"
 
 namespace rv {
@@ -13,6 +14,7 @@ void AddCleanMaterials(eng::AssetLibrary& assets) {
     auto twoLayers = MakeDirtMaterial(assets);
     twoLayers->setFloat("_DirtyFactor", 0);
     assets.addMaterial(std::string(TWO_LAYER_DIRT_MATERIAL_NAME), std::move(twoLayers));
+    AddColouringMaterial(assets);
 }
 
 }  // namespace rv

@@ -12,7 +12,8 @@ namespace rv {
 
 inline constexpr std::string_view TWO_LAYER_DIRT_MATERIAL_NAME = "restoration/dirt_two_layers";
 
-// Registers the three-layer dirt material and the two-layer one.
+// Registers the three-layer dirt material and the two-layer one, and with
+// them the museum's colouring material: every material the scene files name.
 void AddCleanMaterials(eng::AssetLibrary& assets);
 
 }  // namespace rv

@@ -22,6 +22,7 @@
 #include "game/app/shell/ui_manager.h"
 #include "game/effects/sound_controller.h"
 #include "game/framework/loaded_world.h"
+#include "game/restoration/clean_materials.h"
 #include "tests/support/scenario.h"
 
 namespace rv {
@@ -38,6 +39,7 @@ public:
         device.language = "English";
         device.dataFolder = ::testing::TempDir() + "rv-first-screens";
         const eng::SceneTypes types = MakeSceneTypes();
+        AddCleanMaterials(assets_);  // the colouring screen names its material
         const eng::SceneLoader loader(types, assets_, RV_SOURCE_DIR "/content");
         const auto loaded = loader.load(world(), "scenes/main.json");
         error_ = loaded.error;

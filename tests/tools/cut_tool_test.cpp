@@ -70,6 +70,41 @@ TEST_F(CutTool, TheBuildCutEveryAuthoredRelicIntoItsPieces) {
     }
 }
 
+// The line picture to colour in: the whole picture's size, transparent
+// where the drawing is, white paper with lines in the outline colour inside.
+TEST_F(CutTool, EveryRelicGetsALinePictureOfItsDrawing) {
+    const eng::Color32 paper{255, 255, 255, 255};
+    for (const auto& folder : fs::directory_iterator(kArt)) {
+        const std::string relic = folder.path().filename().string();
+        std::ifstream cut(fs::path(RV_SOURCE_DIR "/content/art/relics") / relic / "cut.json");
+        const auto color = nlohmann::json::parse(cut)["outline"]["color"];
+        const eng::Color32 line{color[0].get<std::uint8_t>(), color[1].get<std::uint8_t>(), color[2].get<std::uint8_t>(), 255};
+        auto whole = eng::decodePngFile(folder.path() / "whole.png");
+        auto lines = eng::decodePngFile(folder.path() / "line.png");
+        ASSERT_NE(whole, nullptr) << relic;
+        ASSERT_NE(lines, nullptr) << relic;
+        ASSERT_EQ(lines->width(), whole->width()) << relic;
+        ASSERT_EQ(lines->height(), whole->height()) << relic;
+        int paperTexels = 0, lineTexels = 0, inside = 0;
+        for (int y = 0; y < whole->height(); ++y)
+            for (int x = 0; x < whole->width(); ++x) {
+                const eng::Color32 drawn = whole->pixel(x, y), t = lines->pixel(x, y);
+                if (drawn.a == 0) {
+                    ASSERT_EQ(t.a, 0) << relic << " at " << x << "," << y;
+                    continue;
+                }
+                if (drawn.a < 128) continue;
+                ++inside;
+                paperTexels += t == paper ? 1 : 0;
+                lineTexels += t == line ? 1 : 0;
+            }
+        EXPECT_EQ(paperTexels + lineTexels, inside) << relic;
+        // Mostly paper to colour in, with real lines: a picture, not a blot.
+        EXPECT_GT(paperTexels, inside / 2) << relic;
+        EXPECT_GT(lineTexels, inside / 20) << relic;
+    }
+}
+
 TEST_F(CutTool, RefusesBadDescriptionsAndNamesThePiece) {
     const fs::path whole = kArt / "bronze_cauldron" / "whole.png";
     struct Case {
@@ -78,6 +113,7 @@ TEST_F(CutTool, RefusesBadDescriptionsAndNamesThePiece) {
     };
     for (const Case c : {Case{"not json", "not JSON"}, Case{R"({"pieces": []})", "\"pieces\""},
                          Case{R"({"pieces": [{"name": "../escape", "polygon": [[0,0],[1,0],[1,1]]}]})", "pieces[0].name"},
+                         Case{R"({"pieces": [{"name": "line", "polygon": [[0,0],[1,0],[1,1]]}]})", "pieces[0].name"},
                          Case{R"({"pieces": [{"name": "a", "polygon": [[0,0],[1,0]]}]})", "pieces[0].polygon"},
                          Case{R"({"pieces": [{"name": "a", "polygon": [[0,0],[1,0],"x"]}]})", "pieces[0].polygon"}}) {
         std::ofstream(dir / "cut.json") << c.text;

@@ -12,10 +12,15 @@
 //
 // OUT_DIR receives NAME.png for every piece (the picture's pixels inside the
 // polygon, cropped to the polygon's box), outline.png (the drawing's contour
-// at full size) and pieces.json (each piece's box in the whole picture, in
-// pixels from the top-left and from the bottom-left).
+// at full size), line.png (the drawing as a picture to colour in: white
+// paper inside its contour, its dark strokes and the borders between its
+// colours drawn as lines in the outline colour, transparent outside; full
+// size) and pieces.json (each piece's box in the whole picture, in pixels
+// from the top-left and from the bottom-left).
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -94,7 +99,8 @@ std::string readPieces(const std::filesystem::path& file, std::vector<Piece>& pi
         if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) return where + ".name: missing";
         Piece piece;
         piece.name = p["name"].get<std::string>();
-        if (!plainName(piece.name) || piece.name == "outline" || piece.name == "pieces")
+        if (!plainName(piece.name) || piece.name == "outline" || piece.name == "pieces" ||
+            piece.name == "line")
             return where + ".name: \"" + piece.name + "\" must be lower-case letters, digits and _";
         if (!p.contains("polygon") || !p["polygon"].is_array() || p["polygon"].size() < 3)
             return where + ".polygon: needs at least three points";
@@ -130,6 +136,64 @@ Picture outlineOf(Picture& whole, int width, const unsigned char color[3]) {
             if (!edge) continue;
             unsigned char* p = out.at(x, y);
             p[0] = color[0], p[1] = color[1], p[2] = color[2], p[3] = 255;
+        }
+    return out;
+}
+
+// Whether two colours differ enough to be two areas of the drawing.
+bool differentAreas(const unsigned char* a, const unsigned char* b) {
+    int most = 0;
+    for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(int(a[c]) - int(b[c])));
+    return most > 48;
+}
+
+// The drawing as a line picture for colouring in. Inside the contour the
+// paper is white; a pixel becomes line where the drawing has a dark stroke,
+// where it meets the outside (the contour, `width` thick) or where
+// the colour changes from one area to the next, so that every shape of the
+// drawing is a space of its own to fill. A wide dark area (black lacquer)
+// is a shape too: only its border is drawn. Outside the contour the picture
+// is transparent (white, so soft edges stay light).
+Picture lineOf(Picture& whole, int width, const unsigned char color[3]) {
+    Picture out{whole.width, whole.height, std::vector<unsigned char>(whole.rgba.size(), 0)};
+    auto opaque = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < whole.width && y < whole.height && whole.at(x, y)[3] > 127;
+    };
+    auto dark = [&](int x, int y) {
+        const unsigned char* w = whole.at(x, y);
+        return (w[0] * 299 + w[1] * 587 + w[2] * 114) / 1000 < 90;
+    };
+    // Strokes are at most this far from a lighter pixel; darker areas wider than that are shapes.
+    constexpr int kStrokeReach = 10;
+    auto darkStroke = [&](int x, int y) {
+        if (!dark(x, y)) return false;
+        for (int dy = -kStrokeReach; dy <= kStrokeReach; ++dy)
+            for (int dx = -kStrokeReach; dx <= kStrokeReach; ++dx)
+                if (dx * dx + dy * dy <= kStrokeReach * kStrokeReach && opaque(x + dx, y + dy) && !dark(x + dx, y + dy))
+                    return true;
+        return false;
+    };
+    const int contour = std::max(1, width);
+    for (int y = 0; y < whole.height; ++y)
+        for (int x = 0; x < whole.width; ++x) {
+            unsigned char* p = out.at(x, y);
+            const unsigned char* w = whole.at(x, y);
+            if (!opaque(x, y)) {
+                // The soft rim of the drawing keeps its coverage, in line colour.
+                for (int c = 0; c < 3; ++c) p[c] = w[3] ? color[c] : 255;
+                p[3] = w[3];
+                continue;
+            }
+            bool line = false;
+            for (int dy = -contour; dy <= contour && !line; ++dy)
+                for (int dx = -contour; dx <= contour && !line; ++dx)
+                    if (dx * dx + dy * dy <= contour * contour && !opaque(x + dx, y + dy)) line = true;
+            // A border between two areas: the pixels on either side differ.
+            if (!line && opaque(x - 1, y) && opaque(x + 1, y)) line = differentAreas(whole.at(x - 1, y), whole.at(x + 1, y));
+            if (!line && opaque(x, y - 1) && opaque(x, y + 1)) line = differentAreas(whole.at(x, y - 1), whole.at(x, y + 1));
+            if (!line) line = darkStroke(x, y);
+            for (int c = 0; c < 3; ++c) p[c] = line ? color[c] : 255;
+            p[3] = 255;
         }
     return out;
 }
@@ -178,6 +242,7 @@ int main(int argc, char** argv) {
     }
     if (!writePng(outDir / "outline.png", outlineOf(whole, outlineWidth, outlineColor)))
         return fail("cannot write outline.png");
+    if (!writePng(outDir / "line.png", lineOf(whole, outlineWidth, outlineColor))) return fail("cannot write line.png");
     std::ofstream out(outDir / "pieces.json", std::ios::trunc);
     out << nlohmann::json{{"width", whole.width}, {"height", whole.height}, {"pieces", placements}}.dump(2) << "\n";
     if (!out) return fail("cannot write pieces.json");
