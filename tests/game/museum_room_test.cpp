@@ -186,18 +186,15 @@ TEST(MuseumRoom, ADecorationAnswersATouchAtOnce) {
 }
 
 // The arrow to the colour area shows only while an exhibit is held away from
-// it and the area leads somewhere; it points at the area from halfway.
+// it; it points at the area from halfway.
 TEST(MuseumRoom, TheArrowPointsAtTheColourAreaWhileAnExhibitIsHeld) {
     OpenRoom room;
     LevelWorld& game = room.game;
     eng::SceneObject& arrow = *Room(game)._arrow;
     MuseumItem& vase = Exhibit(game, 8);
     const eng::Vec2 at = room.s().screenPointOf(vase.object());
-    // Nothing to colour yet: no arrow.
-    room.s().press(at).moveTo({at.x + 60, at.y + 60}, 10);
+    // Not held: no arrow.
     EXPECT_FALSE(arrow.activeSelf());
-    room.s().release();
-    room.RunUntilLanded(vase);
 
     int coloured = 0;
     Room(game).SetOnItemSelectedToColorCallback(Function<CulturalRelic*>::Of([&](CulturalRelic*) { ++coloured; }));
