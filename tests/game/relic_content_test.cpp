@@ -293,8 +293,11 @@ TEST_P(RelicContent, CatalogueAndRepairFragmentsMatchTheCutPieces) {
         const Json& box = cut["pieces"][static_cast<std::size_t>(at - cutNames.begin())];
         const float x = box["x"].get<float>(), y = box["y"].get<float>();
         const float w = box["width"].get<float>(), h = box["height"].get<float>();
-        EXPECT_EQ(fragment->transform().rect().size, (eng::Vec2{w, h})) << "the fragment is not sized to its piece";
-        EXPECT_EQ(image->sprite->pixelRect().size, (eng::Vec2{w, h})) << "the picture is not the cut piece";
+        const eng::Vec2 shown = fragment->transform().rect().size, picture = image->sprite->pixelRect().size;
+        EXPECT_TRUE(shown.x == w && shown.y == h)
+            << "the fragment is " << shown.x << " x " << shown.y << ", its piece " << w << " x " << h;
+        EXPECT_TRUE(picture.x == w && picture.y == h)
+            << "the picture is " << picture.x << " x " << picture.y << ", the cut piece " << w << " x " << h;
         ASSERT_NE(fragment->Target(), nullptr) << "the fragment has no place";
         const eng::Vec3 place = fragment->Target()->transform().localPosition();
         EXPECT_NEAR(place.x, x + w / 2 - halfWidth, 1.0f) << "the place is not where the piece was cut";
