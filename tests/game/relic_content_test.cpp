@@ -121,8 +121,11 @@ constexpr float kSmallestTarget = 200;
 constexpr eng::Rect kBackButton{{50, 870}, {160, 160}};
 bool InGuidesCorner(eng::Vec2 centre) { return centre.x < kScreenWidth / 2 - 400 && centre.y < kScreenHeight / 2 - 100; }
 
+// Half a pixel is allowed for the rounding of the way to the screen.
 ::testing::AssertionResult OnScreen(const std::string& what, const eng::Rect& box) {
-    if (box.min.x < 0 || box.min.y < 0 || box.max().x > kScreenWidth || box.max().y > kScreenHeight)
+    constexpr float slack = 0.5f;
+    if (box.min.x < -slack || box.min.y < -slack || box.max().x > kScreenWidth + slack ||
+        box.max().y > kScreenHeight + slack)
         return ::testing::AssertionFailure() << what << " reaches off the screen: " << box.min.x << ", " << box.min.y
                                              << " to " << box.max().x << ", " << box.max().y;
     return ::testing::AssertionSuccess();
@@ -133,7 +136,6 @@ void CheckTouchTarget(LevelWorld& level, const eng::SceneObject& object, std::op
     const eng::Rect box = ScreenBox(level, object);
     const std::string what = object.name();
     const eng::Vec2 size = authoredSize.value_or(box.size);
-    // Half a pixel for the rounding of the way to the screen.
     EXPECT_GE(std::min(size.x, size.y), kSmallestTarget - 0.5f) << what << " is too small for a child's finger";
     EXPECT_TRUE(OnScreen(what, box));
     EXPECT_FALSE(InGuidesCorner(box.center())) << what << " stands under the guide";
