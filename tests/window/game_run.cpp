@@ -81,6 +81,38 @@ void GameRun::Keep(const std::string& name) const {
     }
 }
 
+std::string GameRun::DumpSave() const {
+    const fs::path save = _dir / "data" / "relic_vale_save.dat";
+    EXPECT_TRUE(fs::exists(save)) << "no save file in " << _dir;
+    const fs::path dump = _dir / "dump.txt";
+    const std::string command = RV_BINARY_DIR "/tools/relicvale-save dump " + save.string() + " > " + dump.string() + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(dump);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+float DumpedValue(const std::string& dump, const std::string& key) {
+    const std::size_t at = dump.find(key + " ");
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no " << key << " in\n" << dump;
+        return 0;
+    }
+    return std::stof(dump.substr(at + key.size() + 1));
+}
+
+double ShareAround(const eng::Texture& picture, LayoutPoint p, float half, const std::function<bool(eng::Color32)>& keep) {
+    int count = 0, kept = 0;
+    const float sx = picture.width() / 1920.0f, sy = picture.height() / 1080.0f;
+    for (int y = static_cast<int>((540 + p.y - half) * sy); y < static_cast<int>((540 + p.y + half) * sy); ++y)
+        for (int x = static_cast<int>((960 + p.x - half) * sx); x < static_cast<int>((960 + p.x + half) * sx); ++x) {
+            kept += keep(picture.pixel(x, y)) ? 1 : 0;
+            ++count;
+        }
+    return count ? static_cast<double>(kept) / count : 0;
+}
+
+bool CauldronBronze(eng::Color32 c) { return c.g > c.r + 20 && c.g > c.b; }
+
 double MeanColour::distance(const MeanColour& o) const {
     return std::max({std::abs(r - o.r), std::abs(g - o.g), std::abs(b - o.b)});
 }

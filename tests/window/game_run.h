@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/core/color.h"
+#include "tests/window/touch_script.h"
 
 namespace eng {
 class Texture;
@@ -54,6 +58,9 @@ public:
     std::shared_ptr<eng::Texture> Shot(const std::string& name) const;
     // Copies a screenshot to the folder RV_KEEP_SCREENSHOTS names, if it names one.
     void Keep(const std::string& name) const;
+    // The run's save file as the save tool dumps it (a failed expectation
+    // when the file is missing or the tool refuses it).
+    std::string DumpSave() const;
 
 private:
     std::filesystem::path _dir;
@@ -82,6 +89,7 @@ protected:
     std::string Screenshot(const std::string& name) const { return game.Screenshot(name); }
     std::shared_ptr<eng::Texture> Shot(const std::string& name) const { return game.Shot(name); }
     void Keep(const std::string& name) const { game.Keep(name); }
+    std::string DumpSave() const { return game.DumpSave(); }
 
     GameRun game;
     const std::filesystem::path dir;
@@ -95,6 +103,17 @@ struct MeanColour {
     double distance(const MeanColour& o) const;
 };
 MeanColour MeanOf(const eng::Texture& picture, double x0, double y0, double x1, double y1, MeanColour under = {});
+
+// The share of pixels in a box (half its side in canvas units) around a
+// point of the 1920x1080 layout that `keep` accepts.
+double ShareAround(const eng::Texture& picture, LayoutPoint p, float half, const std::function<bool(eng::Color32)>& keep);
+
+// The green bronze of relic 0, the cauldron.
+bool CauldronBronze(eng::Color32 c);
+
+// The number on a save-tool dump line, e.g. "user 0 record 0 position.x"
+// in "user 0 record 0 position.x -635 (0x...)" (a failed expectation when missing).
+float DumpedValue(const std::string& dump, const std::string& key);
 
 // Where the parental gate's answer button for `digit` (1..9) sits, as a script position.
 std::string GateDigitButton(int digit);

@@ -5,47 +5,17 @@
 // phases; the save file read back through the save tool holds the repair.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/core/texture.h"
-#include "engine/io/scene_assets.h"
 #include "tests/window/game_run.h"
 #include "tests/window/touch_script.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-const fs::path kSaveTool = RV_BINARY_DIR "/tools/relicvale-save";
-
 using Point = rv::test::LayoutPoint;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The share of pixels in a box around a canvas point that `keep` accepts.
-template <class Keep>
-double ShareAround(const eng::Texture& picture, Point p, float half, Keep keep) {
-    int count = 0, kept = 0;
-    const float sx = picture.width() / 1920.0f, sy = picture.height() / 1080.0f;
-    for (int y = static_cast<int>((540 + p.y - half) * sy); y < static_cast<int>((540 + p.y + half) * sy); ++y)
-        for (int x = static_cast<int>((960 + p.x - half) * sx); x < static_cast<int>((960 + p.x + half) * sx); ++x) {
-            kept += keep(picture.pixel(x, y)) ? 1 : 0;
-            ++count;
-        }
-    return count ? static_cast<double>(kept) / count : 0;
-}
-
-// The cauldron's green bronze.
-bool Bronze(eng::Color32 c) { return c.g > c.r + 20 && c.g > c.b; }
+using rv::test::ShareAround;
+constexpr auto Bronze = rv::test::CauldronBronze;
 
 class RepairBinary : public rv::test::GameRunTest<> {
 protected:
@@ -80,11 +50,7 @@ TEST_F(RepairBinary, BronzeCauldronIsPlacedSpongedAndChecked) {
     // The board, on the right, where a fragment waited.
     EXPECT_GT(ShareAround(*check, {650, 150}, 40, [](eng::Color32 c) { return c.r > 230 && c.g > 220 && c.b > 190; }), 0.5);
 
-    const fs::path save = dir / "data" / "relic_vale_save.dat";
-    ASSERT_TRUE(fs::exists(save)) << log;
-    const std::string dumpFile = (dir / "dump.txt").string();
-    ASSERT_EQ(std::system((kSaveTool.string() + " dump " + save.string() + " > " + dumpFile + " 2>&1").c_str()), 0);
-    const std::string dump = ReadFile(dumpFile);
+    const std::string dump = DumpSave();
     EXPECT_NE(dump.find("user 0 record 0 id 0"), std::string::npos) << dump;
 }
 
