@@ -42,4 +42,24 @@ TEST(BexoPrefab, LoadsWiredAndPlaysItsAnimations) {
     EXPECT_EQ(log.count(eng::LogLevel::Warning), 0u);
 }
 
+// The cart stands on the guide's ground line wherever the prefab is placed
+// (the restoration overlay uses it as authored): its bottom at the height of
+// the guide's feet, beside the guide, not floating at the guide's middle.
+TEST(BexoPrefab, TheCartStandsBesideTheGuidesFeet) {
+    eng::test::Scenario s;
+    eng::EngineSetup setup;
+    setup.contentFolder = RV_SOURCE_DIR "/content";
+    setup.artFolder = RV_BINARY_DIR "/content/art";
+    eng::installEngineSystems(s.world(), setup);
+    const eng::SceneTypes types = rv::MakeSceneTypes();
+    const eng::SceneLoader loader(types, s.world().system<eng::AssetSystem>()->library(), RV_SOURCE_DIR "/content");
+    const auto loaded = loader.load(s.world(), "scenes/prefabs/bexo.json");
+    ASSERT_TRUE(loaded) << loaded.error;
+    eng::SceneObject* dray = loaded.root->findChild("Dray");
+    ASSERT_NE(dray, nullptr);
+    const eng::Vec3 cart = dray->transform().position(), feet = loaded.root->transform().position();
+    EXPECT_NEAR(cart.y, feet.y, 1);
+    EXPECT_LT(cart.x, feet.x - 150);  // at the guide's side, clear of its legs
+}
+
 }  // namespace
