@@ -10,8 +10,6 @@ class SceneObject;
 
 namespace rv {
 class CleanGamePlayScene;
-class CPCleanGamePlayScene;
-class WLCleanGamePlayScene;
 class DirtyItemPiece;
 }  // namespace rv
 
@@ -28,17 +26,8 @@ void RubAll(LevelWorld& level, const DirtyItemPiece& piece);
 void RubEveryPiece(LevelWorld& level, CleanGamePlayScene& scene);
 // Waits for the hand to bring the next tool and the pieces to take it.
 bool WaitForTool(LevelWorld& level, CleanGamePlayScene& scene);
-// Plays a Clean stage whose three tools only rub (bronze and ceramic): each
-// tool in turn over every piece.
-void PlayRubbingClean(LevelWorld& level, CleanGamePlayScene& scene);
-// Woodware and lacquerware: the cup and the brush rub, then the washer fills,
-// the potion is poured over the water for more than its time and the green
-// button drains it.
-void PlayWasherClean(LevelWorld& level, WLCleanGamePlayScene& scene);
-// Calligraphy and painting: the cup rubs, then every piece is tapped twice
-// with the tweezers.
-void PlayTweezersClean(LevelWorld& level, CPCleanGamePlayScene& scene);
-// The Clean stage of whichever category the scene is.
+// The Clean stage of whichever category the scene is, as the scripted
+// player plays it: each tool in turn, the washer, the tweezers.
 void PlayClean(LevelWorld& level, CleanGamePlayScene& scene);
 
 }  // namespace rv::test

@@ -1,7 +1,8 @@
 #pragma once
 // The game's own main scene in a headless world, opened at a relic's level
 // the way `relicvale --level N [--stage S]` opens it, with helpers that play
-// the stages by touches only: taps on barriers, the entrance and the dig slots.
+// the stages by touches only (the scripted player's stages, with the checks
+// the tests share).
 #include <filesystem>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "game/app/level_launch.h"
 #include "game/framework/loaded_world.h"
 #include "tests/support/scenario.h"
+#include "tools/player/scripted_player.h"
 
 namespace eng {
 class SceneObject;
@@ -57,10 +59,12 @@ public:
 
     // One tap on the object, then a frame with no finger.
     void Tap(const eng::SceneObject& object);
-    // Breaks every standing barrier of the Discovery stage that covers the
-    // chosen entrance, then taps the entrance.
+    // A scripted player on this world's touches.
+    player::ScriptedPlayer Player();
+    // Breaks every barrier of the Discovery stage, then taps the entrance.
     void PlayDiscovery();
-    // Digs every dealt piece free (its barriers first) and waits for each landing.
+    // Breaks every barrier of the Dig stage, digs every dealt piece free
+    // and waits for all of them to land.
     void PlayDig();
 
     // Frames before the next stage is playable, at most.

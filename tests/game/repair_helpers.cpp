@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "engine/core/scene_object.h"
@@ -18,11 +17,8 @@
 namespace rv::test {
 
 void DragFragment(LevelWorld& level, const ImageFragment& fragment, eng::Vec2 to) {
-    const eng::Vec2 from = ScreenPointAt(level, fragment.object(), {0, 0});
-    level.scenario().press(from);
-    constexpr int kSteps = 8;
-    for (int i = 1; i <= kSteps; ++i) level.scenario().moveTo(from + (to - from) * (static_cast<float>(i) / kSteps));
-    level.scenario().release().runFrames(1);
+    player::ScriptedPlayer player = level.Player();
+    player.Drag(player.ScreenPointAt(fragment.object(), {0, 0}), to);
 }
 
 void DragOntoItsPlace(LevelWorld& level, const ImageFragment& fragment) {
@@ -64,22 +60,7 @@ void RubFinishedPicture(LevelWorld& level, RepairGamePlayScene& scene) {
     ASSERT_NE(item, nullptr);
     MaskPicture* mask = item->_mask.get();
     ASSERT_NE(mask, nullptr);
-    const eng::Rect r = mask->transform().rect();
-    const float brush = mask->BrushSize();
-    const float rowStep = brush * 1.4f, step = brush * 0.8f;
-    bool pressed = false;
-    int row = 0;
-    for (float y = r.min.y + brush * 0.6f; y < r.max().y + rowStep * 0.5f && !item->IsCleanCompleted(); y += rowStep, ++row) {
-        const float yy = std::min(y, r.max().y - brush * 0.6f);
-        for (float i = 0; i <= r.width(); i += step) {
-            const float x = row % 2 == 0 ? r.min.x + std::min(i, r.width() - 10) + 5 : r.max().x - std::min(i, r.width() - 10) - 5;
-            const eng::Vec2 at = ScreenPointAt(level, mask->object(), {x, yy});
-            if (!pressed) level.scenario().press(at);
-            else level.scenario().moveTo(at);
-            pressed = true;
-        }
-    }
-    level.scenario().release().runFrames(1);
+    level.Player().Rub(mask->object(), mask->BrushSize(), [&] { return item->IsCleanCompleted(); });
 }
 
 void PressCheck(LevelWorld& level, RepairGamePlayScene& scene) {
@@ -90,14 +71,12 @@ void PressCheck(LevelWorld& level, RepairGamePlayScene& scene) {
 }
 
 void PlayRepair(LevelWorld& level, RepairGamePlayScene& scene) {
-    PlaceEveryFragment(level, scene);
-    if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(level.RunUntil([&] { return scene.HandOnPosition() && scene.Complete()->_mask->object().activeInHierarchy(); }, 600))
-        << "the finishing tool never came";
-    level.scenario().runFrames(2);
-    RubFinishedPicture(level, scene);
-    if (::testing::Test::HasFatalFailure()) return;
-    PressCheck(level, scene);
+    ASSERT_FALSE(scene.Decoys().empty()) << "the stage has no decoy";
+    player::ScriptedPlayer player = level.Player();
+    ASSERT_TRUE(player.PlayRepair()) << player.Stuck();
+    EXPECT_TRUE(player.DecoyTried());
+    EXPECT_TRUE(player.DecoyRefused()) << "the decoy did not go back";
+    EXPECT_TRUE(scene.Fragments().empty());
 }
 
 }  // namespace rv::test

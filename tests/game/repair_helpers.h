@@ -32,7 +32,9 @@ void PlaceEveryFragment(LevelWorld& level, RepairGamePlayScene& scene);
 void RubFinishedPicture(LevelWorld& level, RepairGamePlayScene& scene);
 // Waits for the check buttons and taps the first one that is shown.
 void PressCheck(LevelWorld& level, RepairGamePlayScene& scene);
-// The whole stage: placing, waiting for the tool, rubbing, the check button.
+// The whole stage as the scripted player plays it: placing (a decoy tried
+// and refused), waiting for the tool, rubbing, the check button, until the
+// stage goes.
 void PlayRepair(LevelWorld& level, RepairGamePlayScene& scene);
 
 }  // namespace rv::test
