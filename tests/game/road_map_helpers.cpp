@@ -59,14 +59,15 @@ bool TapLevelUntilItRuns(LevelWorld& game, int levelId) {
 void FinishRunningLevel(LevelWorld& game) {
     game.PlayDiscovery();
     game.PlayDig();
-    // The first level's Clean stage only rubs; its Repair stage is played by
-    // touches (a stand-in, for relics that have none yet, by its button).
+    // The Clean and Repair stages are played by touches (a stand-in, for
+    // relics that have none yet, by its button).
     GameScene* clean = game.Container("CleanScene");
     ASSERT_TRUE(game.RunUntil([&] { return clean->Scene() && clean->Scene()->IsPlayable(); }, LevelWorld::kTransitionFrames))
         << "CleanScene never became playable";
     auto* cleaning = dynamic_cast<CleanGamePlayScene*>(clean->Scene());
     ASSERT_NE(cleaning, nullptr);
-    PlayRubbingClean(game, *cleaning);
+    PlayClean(game, *cleaning);
+    if (::testing::Test::HasFatalFailure()) return;
     GameScene* repair = game.Container("RepairScene");
     ASSERT_TRUE(game.RunUntil([&] { return repair->Scene() && repair->Scene()->IsPlayable(); }, LevelWorld::kTransitionFrames))
         << "RepairScene never became playable";

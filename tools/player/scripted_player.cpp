@@ -162,6 +162,10 @@ GamePlayScene* ScriptedPlayer::Shown(Stage stage) const {
     return container->Scene();
 }
 
+bool ScriptedPlayer::StillShown(Stage stage, const eng::Ref<GamePlayScene>& scene) const {
+    return scene && Shown(stage) == scene.get();
+}
+
 bool ScriptedPlayer::Covered() const { return _app.world().findComponent<TransitionScene>() != nullptr; }
 
 bool ScriptedPlayer::WaitUntilUncovered() {
@@ -251,9 +255,9 @@ bool ScriptedPlayer::DigOut(eng::SceneObject& piece) {
 
 bool ScriptedPlayer::PlaceFragment(ImageFragment& fragment) {
     const eng::Ref<eng::SceneObject> piece = fragment.object().ref();
-    const DragableTarget* target = fragment.Target();
+    DragableTarget* target = fragment.Target();
     if (target == nullptr) return false;
-    const eng::Ref<eng::SceneObject> place = const_cast<DragableTarget*>(target)->object().ref();
+    const eng::Ref<eng::SceneObject> place = target->object().ref();
     for (int attempt = 0; attempt < kPlaceAttempts && piece && place; ++attempt) {
         if (piece->parent() == place.get()) return true;
         const eng::Vec2 grab = RectSpot(*piece, kTapSpots[static_cast<std::size_t>(attempt) % kTapSpots.size()]);
@@ -283,15 +287,16 @@ bool ScriptedPlayer::TryDecoy(ImageFragment& decoy, const eng::SceneObject& plac
 
 bool ScriptedPlayer::PlayStandIn(Stage stage, GamePlayScene& scene) {
     auto* standIn = dynamic_cast<StandInGamePlayScene*>(&scene);
-    eng::SceneObject* button = standIn && standIn->_finishButton ? &standIn->_finishButton->object() : nullptr;
-    if (button == nullptr) return Fail(stage, "the stage shows nothing a child could play");
+    const eng::Ref<eng::SceneObject> button =
+        standIn && standIn->_finishButton ? standIn->_finishButton->object().ref() : eng::Ref<eng::SceneObject>();
+    if (!button) return Fail(stage, "the stage shows nothing a child could play");
     const eng::Ref<GamePlayScene> shown(&scene);
     WaitUntilUncovered();
-    for (int tap = 0; tap < 20 && Shown(stage) == shown.get(); ++tap) {
+    for (int tap = 0; tap < 20 && StillShown(stage, shown) && button; ++tap) {
         TapOn(*button);
         Frames(30);
     }
-    return Shown(stage) != shown.get() || Fail(stage, "the stand-in's button did not end the stage");
+    return !StillShown(stage, shown) || Fail(stage, "the stand-in's button did not end the stage");
 }
 
 bool ScriptedPlayer::PlayDiscovery() {
@@ -304,7 +309,7 @@ bool ScriptedPlayer::PlayDiscovery() {
             return Fail(Stage::Discovery, "the barrier '" + barrier->name() + "' still stands after tapping it for " +
                                               std::to_string(kTapPatienceFrames) + " frames");
     if (!shown) return Fail(Stage::Discovery, "the stage went away before the entrance was found");
-    const std::vector<eng::Ref<eng::SceneObject>> entrances = ShownWith<Entrance>(scene->object());
+    const std::vector<eng::Ref<eng::SceneObject>> entrances = ShownWith<Entrance>(shown->object());
     if (entrances.empty()) return Fail(Stage::Discovery, "no entrance shows once every barrier is broken");
     TapOn(*entrances.front());
     return true;
@@ -314,11 +319,13 @@ bool ScriptedPlayer::PlayDig() {
     GamePlayScene* scene = WaitForStage(Stage::Dig);
     if (scene == nullptr) return false;
     WaitUntilUncovered();
+    const eng::Ref<GamePlayScene> shown(scene);
     for (const eng::Ref<eng::SceneObject>& barrier : ShownWith<DestroyableBarrier>(scene->object()))
         if (barrier && !BreakBarrier(*barrier))
             return Fail(Stage::Dig, "the barrier '" + barrier->name() + "' still stands after tapping it for " +
                                         std::to_string(kTapPatienceFrames) + " frames");
-    const std::vector<eng::Ref<eng::SceneObject>> pieces = ShownWith<DiggableItemPiece>(scene->object());
+    if (!shown) return Fail(Stage::Dig, "the stage went away before the pieces were dug");
+    const std::vector<eng::Ref<eng::SceneObject>> pieces = ShownWith<DiggableItemPiece>(shown->object());
     if (pieces.empty()) return Fail(Stage::Dig, "no piece lies in the ground");
     for (const eng::Ref<eng::SceneObject>& piece : pieces)
         if (piece && !DigOut(*piece))
@@ -333,29 +340,32 @@ bool ScriptedPlayer::PlayDig() {
 bool ScriptedPlayer::WorkWithTool(GamePlayScene& scene, int tool) {
     auto* clean = dynamic_cast<CleanGamePlayScene*>(&scene);
     auto* washer = dynamic_cast<WLCleanGamePlayScene*>(&scene);
-    const eng::SceneObject* toolPicture = clean && clean->Tool() ? &clean->Tool()->object() : nullptr;
+    const eng::Ref<eng::SceneObject> toolPicture =
+        clean && clean->Tool() ? clean->Tool()->object().ref() : eng::Ref<eng::SceneObject>();
+    const eng::Ref<eng::SceneObject> water =
+        washer && washer->_water ? washer->_water->object().ref() : eng::Ref<eng::SceneObject>();
     const eng::Ref<GamePlayScene> shown(&scene);
     for (int round = 0; round < kRoundsPerTool; ++round) {
-        if (Shown(Stage::Clean) != shown.get()) return true;
-        const eng::SceneObject* water = washer && washer->_water ? &washer->_water->object() : nullptr;
-        if (Shows(water)) {
+        if (!StillShown(Stage::Clean, shown)) return true;
+        if (Shows(water.get())) {
             Press(ScreenCentre(*water));
             for (int held = 0; held < 600; ++held) {
                 Frames(1);
-                if (held > 10 && toolPicture && !ToolInPlay(*toolPicture)) break;
+                if (held > 10 && (!toolPicture || !ToolInPlay(*toolPicture))) break;
             }
             Release();
         } else {
-            for (const eng::Ref<eng::SceneObject>& piece : ShownWith<DirtyItemPiece>(scene.object())) {
+            for (const eng::Ref<eng::SceneObject>& piece : ShownWith<DirtyItemPiece>(shown->object())) {
                 if (!piece) continue;
                 const auto* mask = piece->component<MaskPicture>();
                 Rub(*piece, mask ? mask->BrushSize() : MaskPicture::kDefaultBrushSize);
             }
-            for (const eng::Ref<eng::SceneObject>& piece : ShownWith<DirtyItemPiece>(scene.object()))
+            if (!shown) return true;
+            for (const eng::Ref<eng::SceneObject>& piece : ShownWith<DirtyItemPiece>(shown->object()))
                 for (int tap = 0; tap < 2 && piece; ++tap) TapOn(*piece);
         }
         Frames(10);
-        if (toolPicture == nullptr || !ToolInPlay(*toolPicture)) return true;
+        if (!toolPicture || !ToolInPlay(*toolPicture)) return true;
     }
     return Fail(Stage::Clean, "tool " + std::to_string(tool) + " is still in the hand after " +
                                   std::to_string(kRoundsPerTool) + " rounds over every piece");
@@ -366,16 +376,16 @@ bool ScriptedPlayer::PlayClean() {
     if (scene == nullptr) return false;
     if (dynamic_cast<CleanGamePlayScene*>(scene) == nullptr) return PlayStandIn(Stage::Clean, *scene);
     auto* washer = dynamic_cast<WLCleanGamePlayScene*>(scene);
+    const eng::Ref<eng::SceneObject> green = washer ? washer->_buttonGreen : eng::Ref<eng::SceneObject>();
     const eng::Ref<GamePlayScene> shown(scene);
     const std::int64_t start = _app.framesRun();
     std::int64_t idleSince = start;
     int tools = 0;
     _handStill = 0;
-    while (Shown(Stage::Clean) == shown.get()) {
+    while (StillShown(Stage::Clean, shown)) {
         if (_app.framesRun() - start > kCleanLimitFrames)
             return Fail(Stage::Clean, "the stage did not end after " + std::to_string(kCleanLimitFrames) + " frames");
-        const eng::SceneObject* green = washer ? washer->_buttonGreen.get() : nullptr;
-        if (Shows(green)) {
+        if (Shows(green.get())) {
             // The washer is done: its green button drains it.
             TapOn(*green);
             Frames(40);
@@ -383,7 +393,7 @@ bool ScriptedPlayer::PlayClean() {
             continue;
         }
         if (HandRestsWithTool()) {
-            if (!WorkWithTool(*scene, ++tools)) return false;
+            if (!WorkWithTool(*shown, ++tools)) return false;
             idleSince = _app.framesRun();
             _handStill = 0;
             continue;
@@ -399,19 +409,21 @@ bool ScriptedPlayer::PlayClean() {
 
 bool ScriptedPlayer::PressCheck(GamePlayScene& scene) {
     auto* repair = dynamic_cast<RepairGamePlayScene*>(&scene);
+    if (repair == nullptr) return Fail(Stage::Repair, "the stage has no check button");
     const eng::Ref<GamePlayScene> shown(&scene);
+    const eng::Ref<eng::Button> checks[] = {repair->_checkButton, repair->_checkButton2};
     auto shownCheck = [&]() -> eng::SceneObject* {
-        for (eng::Button* button : {repair->_checkButton.get(), repair->_checkButton2.get()})
+        for (const eng::Ref<eng::Button>& button : checks)
             if (button && Shows(&button->object())) return &button->object();
         return nullptr;
     };
     for (int i = 0; i < 600 && shownCheck() == nullptr; ++i) Frames(1);
     if (shownCheck() == nullptr) return Fail(Stage::Repair, "no check button came after the finished picture was clean");
-    for (int tap = 0; tap < 4 && Shown(Stage::Repair) == shown.get(); ++tap) {
+    for (int tap = 0; tap < 4 && StillShown(Stage::Repair, shown); ++tap) {
         if (eng::SceneObject* check = shownCheck()) TapOn(*check);
-        for (int i = 0; i < 120 && Shown(Stage::Repair) == shown.get(); ++i) Frames(1);
+        for (int i = 0; i < 120 && StillShown(Stage::Repair, shown); ++i) Frames(1);
     }
-    return Shown(Stage::Repair) != shown.get() || Fail(Stage::Repair, "the check button did not end the level");
+    return !StillShown(Stage::Repair, shown) || Fail(Stage::Repair, "the check button did not end the level");
 }
 
 bool ScriptedPlayer::PlayRepair() {
@@ -420,6 +432,7 @@ bool ScriptedPlayer::PlayRepair() {
     auto* repair = dynamic_cast<RepairGamePlayScene*>(scene);
     if (repair == nullptr) return PlayStandIn(Stage::Repair, *scene);
     WaitUntilUncovered();
+    const eng::Ref<GamePlayScene> shown(scene);
     std::vector<eng::Ref<ImageFragment>> fragments, decoys;
     for (ImageFragment* fragment : scene->object().componentsInChildren<ImageFragment>())
         if (Shows(&fragment->object())) (fragment->Target() ? fragments : decoys).emplace_back(fragment);
@@ -431,19 +444,22 @@ bool ScriptedPlayer::PlayRepair() {
         if (!PlaceFragment(*fragments[i]))
             return Fail(Stage::Repair, "the fragment '" + fragments[i]->object().name() + "' does not go into its place");
     }
+    if (!shown) return Fail(Stage::Repair, "the stage went away while the fragments were placed");
     CompleteItem* item = repair->Complete();
     MaskPicture* mask = item ? item->_mask.get() : nullptr;
     if (mask == nullptr) return Fail(Stage::Repair, "no finished picture to wipe");
     if (!WaitForHand(kHandPatienceFrames)) return Fail(Stage::Repair, "the guide's hand never brought the finishing tool");
     const eng::Ref<eng::SceneObject> cover = mask->object().ref();
+    const float brush = mask->BrushSize();
     for (int stroke = 0; stroke < kRoundsPerTool && Shows(cover.get()); ++stroke) {
-        Rub(*cover, mask->BrushSize(), [&] { return !Shows(cover.get()); });
+        Rub(*cover, brush, [&] { return !Shows(cover.get()); });
         Frames(2);
     }
     if (Shows(cover.get()))
         return Fail(Stage::Repair, "the finished picture is still not clean after " + std::to_string(kRoundsPerTool) +
                                        " strokes over all of it");
-    return PressCheck(*scene);
+    if (!shown) return Fail(Stage::Repair, "the stage went away before the check button");
+    return PressCheck(*shown);
 }
 
 bool ScriptedPlayer::AwaitMuseum() {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/app/headless_app.h"
+#include "engine/core/ref.h"
 #include "engine/math/vec.h"
 
 namespace eng {
@@ -101,6 +102,7 @@ public:
 
 private:
     bool Fail(Stage stage, const std::string& why);
+    bool StillShown(Stage stage, const eng::Ref<GamePlayScene>& scene) const;
     bool WaitUntilUncovered();
     bool HandRestsWithTool();
     bool ToolInPlay(const eng::SceneObject& tool);
