@@ -7,10 +7,14 @@
 
 #include <string>
 
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
 #include "game/app/game_flow.h"
 #include "game/data/cultural_relic.h"
 #include "game/data/cultural_relic_center.h"
 #include "game/data/user.h"
+#include "game/restoration/repair_game_play_scene.h"
 #include "tests/game/level_world.h"
 
 namespace rv::test {
@@ -39,6 +43,21 @@ TEST(EveryRelic, TheScriptedPlayerFinishesEveryLevelByTouches) {
         EXPECT_TRUE(user->IsCulturalRelicUnlocked(id)) << relic << " is not recorded as repaired";
     }
     EXPECT_GE(count, 1);
+}
+
+// A level a child cannot finish is reported with the stage and what stopped
+// the player: here a Repair stage whose check buttons have gone.
+TEST(EveryRelic, AStuckPlayerNamesTheStageAndWhatStoppedIt) {
+    LevelWorld level(0, ELaunchStage::Repair);
+    ASSERT_TRUE(level.loaded()) << level.error();
+    player::ScriptedPlayer player = level.Player();
+    auto* repair = dynamic_cast<RepairGamePlayScene*>(player.WaitForStage(player::Stage::Repair));
+    ASSERT_NE(repair, nullptr) << player.Stuck();
+    for (eng::Button* check : {repair->_checkButton.get(), repair->_checkButton2.get()})
+        if (check) level.world().destroy(check->object());
+    EXPECT_FALSE(player.PlayRepair());
+    EXPECT_EQ(player.Stuck(), "Repair: no check button came after the finished picture was clean");
+    EXPECT_TRUE(player.DecoyRefused());
 }
 
 }  // namespace
