@@ -377,6 +377,8 @@ bool ScriptedPlayer::PlayClean() {
     if (dynamic_cast<CleanGamePlayScene*>(scene) == nullptr) return PlayStandIn(Stage::Clean, *scene);
     auto* washer = dynamic_cast<WLCleanGamePlayScene*>(scene);
     const eng::Ref<eng::SceneObject> green = washer ? washer->_buttonGreen : eng::Ref<eng::SceneObject>();
+    const eng::Ref<eng::SceneObject> water =
+        washer && washer->_water ? washer->_water->object().ref() : eng::Ref<eng::SceneObject>();
     const eng::Ref<GamePlayScene> shown(scene);
     const std::int64_t start = _app.framesRun();
     std::int64_t idleSince = start;
@@ -389,6 +391,8 @@ bool ScriptedPlayer::PlayClean() {
             // The washer is done: its green button drains it.
             TapOn(*green);
             Frames(40);
+            // Once the water drains the washer ends the stage by itself.
+            if (!Shows(water.get()) || water->transform().localScale().x < 0.99f) return true;
             idleSince = _app.framesRun();
             continue;
         }

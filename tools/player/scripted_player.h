@@ -85,7 +85,9 @@ public:
     bool WaitForHand(int limit);
 
     // The stages: each waits for its stage to come on screen and plays it up
-    // to its last touch; false (with Stuck() set) where a child would be stuck.
+    // to its last touch (Clean, whose last tool gives no sign of being the
+    // last, until the stage goes or the washer drains); false (with Stuck()
+    // set) where a child would be stuck.
     bool PlayDiscovery();
     bool PlayDig();
     bool PlayClean();
