@@ -24,10 +24,8 @@
 #include "engine/core/transform.h"
 #include "engine/math/rect.h"
 #include "engine/ui/image.h"
-#include "game/app/game_flow.h"
 #include "game/data/cultural_relic.h"
 #include "game/data/cultural_relic_center.h"
-#include "game/data/user.h"
 #include "game/restoration/clean_game_play_scene.h"
 #include "game/restoration/destroyable_barrier.h"
 #include "game/restoration/dig_game_play_scene.h"
@@ -41,7 +39,6 @@
 #include "game/restoration/wl_clean_game_play_scene.h"
 #include "tests/game/clean_helpers.h"
 #include "tests/game/level_world.h"
-#include "tests/game/repair_helpers.h"
 
 namespace rv::test {
 namespace {
@@ -310,30 +307,8 @@ TEST_P(RelicContent, CatalogueAndRepairFragmentsMatchTheCutPieces) {
     EXPECT_EQ(repair->Fragments().size(), cutNames.size()) << "every cut piece needs exactly one fragment";
 }
 
-// The whole level by touches, from the first barrier to the museum.
-TEST_P(RelicContent, PlaysThroughAllFourStagesIntoTheMuseum) {
-    const int id = GetParam().id;
-    LevelWorld level(id);
-    ASSERT_NE(LoadedRelic(level), nullptr);
-    level.PlayDiscovery();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_NE(PlayableStage<DigGamePlayScene>(level, Stage::Dig, "DigScene"), nullptr) << "Dig never became playable";
-    level.PlayDig();
-    ASSERT_FALSE(HasFatalFailure());
-    auto* clean = PlayableStage<CleanGamePlayScene>(level, Stage::Clean, "CleanScene");
-    ASSERT_NE(clean, nullptr) << "Clean never became playable";
-    PlayClean(level, *clean);
-    ASSERT_FALSE(HasFatalFailure());
-    auto* repair = PlayableStage<RepairGamePlayScene>(level, Stage::Repair, "RepairScene");
-    ASSERT_NE(repair, nullptr) << "Repair never became playable";
-    const std::size_t fragments = repair->Fragments().size();
-    PlayRepair(level, *repair);
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(repair->Placed().size(), fragments) << "not every fragment was taken into its place";
-    ASSERT_TRUE(level.RunUntil([&] { return level.Flow().GetCurStateName() == "museumscreen"; }, 300))
-        << level.Flow().GetCurStateName();
-    EXPECT_TRUE(level.Flow().CurrentUser()->IsCulturalRelicUnlocked(id));
-}
+// The whole level by touches, every relic from the first barrier to the
+// museum, is played by the scripted player (every_relic_test.cpp).
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, RelicContent, ::testing::ValuesIn(AuthoredCatalogue()), TestName);
 
