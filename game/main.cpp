@@ -3,6 +3,7 @@
 // starts the game) and runs it in a window, or headless with --headless.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/platform/command_line.h"
 #include "engine/app/desktop_device_services.h"
 #include "engine/platform/window_front_end.h"
+#include "engine/skeleton/skeleton_system.h"
 #include "game/app/game_types.h"
 #include "game/app/level_launch.h"
 #include "game/app/shell/language.h"
@@ -149,13 +151,16 @@ int runWindowed(const eng::LaunchOptions& options, std::optional<eng::InputScrip
     frontEndOptions.script = std::move(script);
     frontEndOptions.contentFolder = paths.content;
     frontEndOptions.cookedContentFolder = paths.art.parent_path();
-    auto frontEnd = eng::WindowFrontEnd::open(std::move(frontEndOptions));
+    std::unique_ptr<eng::WindowFrontEnd> frontEnd;  // outlives the world
+    eng::World world;
+    if (!prepareWorld(world, options, paths)) return 1;
+    // The characters' skeleton files are read on workers while the window opens.
+    if (auto* skeletons = world.system<eng::SkeletonSystem>()) skeletons->prefetchNamedIn(world);
+    frontEnd = eng::WindowFrontEnd::open(std::move(frontEndOptions));
     if (!frontEnd) {
         std::fprintf(stderr, "relicvale: no window could be opened (use --headless to run without one)\n");
         return 1;
     }
-    eng::World world;
-    if (!prepareWorld(world, options, paths)) return 1;
     return frontEnd->run(world);
 }
 
