@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -97,6 +98,48 @@ ProcessRun measureMemory(const fs::path& program, const std::vector<std::string>
     if (in >> kib) run.peakRssMiB = kib / 1024.0;
     fs::remove(report);
     return run;
+}
+
+namespace {
+
+// VmRSS and VmHWM of a live process, in MiB; false once it is gone.
+bool readResident(pid_t pid, double& rss, double& peak) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    bool found = false;
+    for (std::string line; std::getline(status, line);) {
+        double kib = 0;
+        if (std::sscanf(line.c_str(), "VmRSS: %lf", &kib) == 1) rss = kib / 1024.0, found = true;
+        if (std::sscanf(line.c_str(), "VmHWM: %lf", &kib) == 1) peak = kib / 1024.0;
+    }
+    return found;
+}
+
+}  // namespace
+
+WatchedRun watchMemory(const fs::path& program, const std::vector<std::string>& args, const fs::path& mark) {
+    WatchedRun run;
+    std::error_code ec;
+    fs::remove(mark, ec);
+    const auto pid = spawn(program, args, false);
+    if (!pid) return run;
+    // The high-water mark belongs to the child's own address space (it starts
+    // afresh at exec), so reading it from /proc needs no small parent.
+    for (;;) {
+        int status = 0;
+        if (waitpid(*pid, &status, WNOHANG) == *pid) {
+            run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            return run;
+        }
+        double rss = 0, peak = 0;
+        if (readResident(*pid, rss, peak) && rss > 0) {
+            run.peakRssMiB = std::max(run.peakRssMiB, peak);
+            if (run.rssAtMarkMiB < 0 && fs::exists(mark, ec)) {
+                run.rssAtMarkMiB = rss;
+                run.peakAtMarkMiB = peak;
+            }
+        }
+        ::usleep(5000);
+    }
 }
 
 std::vector<std::string> gameArgs(std::vector<std::string> extra) {

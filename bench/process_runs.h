@@ -33,6 +33,18 @@ ProcessRun runProcess(const std::filesystem::path& program, const std::vector<st
 ProcessRun measureMemory(const std::filesystem::path& program, const std::vector<std::string>& args,
                          bool keepOutput = false);
 
+// Resident memory of a child while it runs, read from /proc every few
+// milliseconds: the peak so far, and the resident size at the moment a file
+// the child writes (a script's screenshot, say) first appears.
+struct WatchedRun {
+    bool ok = false;
+    double peakRssMiB = 0;      // the child's own high-water mark, last read before it ended
+    double rssAtMarkMiB = -1;   // resident when `mark` appeared (-1: it never did)
+    double peakAtMarkMiB = -1;  // the high-water mark at that moment
+};
+WatchedRun watchMemory(const std::filesystem::path& program, const std::vector<std::string>& args,
+                       const std::filesystem::path& mark);
+
 // The game's usual arguments for a benchmark run: scratch data folder, offline, English.
 std::vector<std::string> gameArgs(std::vector<std::string> extra);
 

@@ -70,6 +70,10 @@ void Texture::releaseCpuCopy() {
     hasTexels_ = false;
 }
 
+void Texture::letGoCpuCopy() {
+    if (cpuHolds_ > 0 && --cpuHolds_ == 0) releaseCpuCopy();
+}
+
 void Texture::prepareWrite() {
     ensureTexels();
     keepCpuCopy_ = true;
@@ -81,6 +85,7 @@ std::shared_ptr<Texture> Texture::copy() const {
     auto t = std::make_shared<Texture>(*this);
     t->source_ = nullptr;  // a copy is its own texture from now on
     t->keepCpuCopy_ = false;
+    t->cpuHolds_ = 0;
     t->markAll();
     t->upload_ = {};
     return t;

@@ -57,8 +57,14 @@ public:
 
     // Keep the CPU copy after upload (for textures written or read at run
     // time). Textures made in code, with no source to decode again, always keep it.
-    bool keepsCpuCopy() const { return keepCpuCopy_ || !source_; }
+    bool keepsCpuCopy() const { return keepCpuCopy_ || cpuHolds_ > 0 || !source_; }
     void setKeepCpuCopy(bool keep) { keepCpuCopy_ = keep; }
+    // A reader that comes back to the texels every frame (the compositor,
+    // reading a material's inputs) holds the CPU copy for as long as it does;
+    // with the last hold let go the copy is released, unless the texture keeps
+    // it anyway (written, or kept on request).
+    void holdCpuCopy() { ++cpuHolds_; }
+    void letGoCpuCopy();
     // Whether the texels are in memory now (false before the first decode and
     // after the copy was dropped).
     bool hasCpuCopy() const { return hasTexels_; }
@@ -118,6 +124,7 @@ private:
     int height_ = 0;
     bool readable_ = true;
     bool keepCpuCopy_ = false;
+    int cpuHolds_ = 0;
     bool opaque_ = false;
     // Decoding on first look is a cache fill, not a change of the texture.
     mutable bool hasTexels_ = true;

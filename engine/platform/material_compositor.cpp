@@ -207,8 +207,7 @@ std::shared_ptr<Texture> MaterialCompositor::composite(ComponentId owner, const 
     std::vector<std::shared_ptr<Texture>> inputs{picture};
     for (const auto& name : shader->second.textures) inputs.push_back(material.getTexture(name));
     // Composited again whenever the material changes: the inputs are read on the CPU each time.
-    for (const auto& input : inputs)
-        if (input) input->setKeepCpuCopy(true);
+    hold(entry, inputs);
     const std::vector<PixelRect> redo = partsToRedo(entry, shader->first, values, inputs, *picture);
     if (redo.empty()) return entry.result;
 
@@ -232,7 +231,40 @@ std::shared_ptr<Texture> MaterialCompositor::composite(ComponentId owner, const 
 
 void MaterialCompositor::endFrame() {
     ++frame_;
-    std::erase_if(entries_, [this](const auto& kv) { return frame_ - kv.second.lastUsed > 120; });
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.lastUsed <= 120) {
+            ++it;
+            continue;
+        }
+        letGo(it->second);  // a level's pieces leave memory with their composites
+        it = entries_.erase(it);
+    }
+}
+
+MaterialCompositor::~MaterialCompositor() {
+    for (auto& [owner, entry] : entries_) letGo(entry);
+}
+
+void MaterialCompositor::hold(Entry& entry, const std::vector<std::shared_ptr<Texture>>& inputs) {
+    std::vector<std::weak_ptr<Texture>> now;
+    for (const auto& input : inputs)
+        if (input) now.push_back(input);
+    const bool same = now.size() == entry.held.size() &&
+                      std::equal(now.begin(), now.end(), entry.held.begin(), [](const auto& a, const auto& b) {
+                          return !a.owner_before(b) && !b.owner_before(a);
+                      });
+    if (same) return;
+    // The new holds first, so an input in both lists is never released on the way.
+    for (const auto& input : inputs)
+        if (input) input->holdCpuCopy();
+    letGo(entry);
+    entry.held = std::move(now);
+}
+
+void MaterialCompositor::letGo(Entry& entry) {
+    for (const auto& held : entry.held)
+        if (const auto texture = held.lock()) texture->letGoCpuCopy();
+    entry.held.clear();
 }
 
 }  // namespace eng

@@ -44,6 +44,9 @@ struct CompositeShader {
 class MaterialCompositor {
 public:
     MaterialCompositor();
+    ~MaterialCompositor();
+    MaterialCompositor(const MaterialCompositor&) = delete;
+    MaterialCompositor& operator=(const MaterialCompositor&) = delete;
 
     // Adds or replaces a shader.
     void add(std::string shader, CompositeShader desc);
@@ -70,9 +73,14 @@ private:
         std::string shader;
         std::vector<float> values;  // floats and colours as the shader reads them
         std::vector<Input> inputs;  // the picture, then the shader's textures
+        // The inputs whose CPU copies this composite holds while it is drawn.
+        std::vector<std::weak_ptr<Texture>> held;
         std::uint64_t lastUsed = 0;
         std::shared_ptr<Texture> result;
     };
+    // Holds the CPU copies of `inputs` (and of no others) for `entry`.
+    static void hold(Entry& entry, const std::vector<std::shared_ptr<Texture>>& inputs);
+    static void letGo(Entry& entry);
     static std::vector<float> valuesOf(const CompositeShader& shader, const Material& material);
     // What must be made again: nothing when nothing changed.
     static std::vector<PixelRect> partsToRedo(const Entry& entry, const std::string& shaderName, const std::vector<float>& values,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "engine/core/material.h"
 #include "engine/core/texture.h"
@@ -97,6 +99,52 @@ TEST(MaterialCompositor, DirtLayersShowTheirPictureOnlyOnThePieceAndUntilRubbed)
     material.setFloat("_RockFactor", 0);
     result = compositor.composite(kOwner, material, picture);
     EXPECT_EQ(result->pixel(5, 0), kPicture) << "a layer whose factor is 0 is gone";
+}
+
+}  // namespace
+
+namespace {
+
+// A level's piece under the dirt material, read from its picture file: the
+// compositor holds its texels while the piece is drawn and lets them go once
+// the piece has not been drawn for a while (the level was left), so they leave
+// memory; a texture written at run time keeps its texels whatever happens.
+TEST(MaterialCompositor, InputsFromFilesAreHeldWhileDrawnAndReleasedWhenForgotten) {
+    int decodes = 0;
+    auto fromFile = [&decodes](int w, int h) -> std::optional<std::vector<Color32>> {
+        ++decodes;
+        return std::vector<Color32>(static_cast<std::size_t>(w * h), kPicture);
+    };
+    auto piece = Texture::deferred(16, 16, fromFile, "piece");
+    auto dust = Texture::deferred(8, 8, fromFile, "dust");
+    auto mask = std::make_shared<Texture>(16, 16, Color32{255, 255, 255, 255});
+    eng::Material material = dustOver(mask);
+    material.setTexture("_DustTex", dust);
+    {
+        MaterialCompositor compositor;
+        ASSERT_NE(compositor.composite(kOwner, material, piece), nullptr);
+        EXPECT_TRUE(piece->keepsCpuCopy());
+        piece->releaseCpuCopy();  // an upload elsewhere does not take the texels away
+        EXPECT_TRUE(piece->hasCpuCopy());
+        for (int frame = 0; frame < 60; ++frame) {
+            compositor.composite(kOwner, material, piece);
+            compositor.endFrame();
+        }
+        EXPECT_TRUE(piece->hasCpuCopy() && dust->hasCpuCopy()) << "drawn every frame";
+        EXPECT_EQ(decodes, 2);
+        for (int frame = 0; frame < 200; ++frame) compositor.endFrame();
+        EXPECT_FALSE(piece->hasCpuCopy()) << "not drawn for a while: released";
+        EXPECT_FALSE(dust->hasCpuCopy());
+        EXPECT_FALSE(piece->keepsCpuCopy());
+        EXPECT_TRUE(mask->hasCpuCopy()) << "made in code: nothing to decode it from";
+
+        ASSERT_NE(compositor.composite(kOwner, material, piece), nullptr);  // the level again
+        EXPECT_EQ(decodes, 4);
+        EXPECT_TRUE(piece->setPixel(0, 0, kBlue));  // written at run time
+    }
+    EXPECT_TRUE(piece->hasCpuCopy()) << "a written texture never loses its texels";
+    EXPECT_EQ(piece->pixel(0, 0), kBlue);
+    EXPECT_FALSE(dust->hasCpuCopy()) << "the compositor's end lets its holds go";
 }
 
 }  // namespace
