@@ -140,39 +140,51 @@ std::uint64_t SceneRenderer::frameSignature(int width, int height) const {
 }
 
 void SceneRenderer::submit(int width, int height, bool uploaded) {
-    const std::size_t fromLayer = updateLayer(width, height, uploaded);
-    const Color32 clear = clearColor.toColor32();
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
-    if (fromLayer > 0) {
-        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
-        stats_.batches += static_cast<int>(fromLayer);
+    measureBatches();
+    const bool probed = finishProbe();
+    const std::optional<SDL_Rect> part = partToRedraw(width, height, uploaded);
+    if (part) {
+        dropLayer();
+        redrawPart(*part);
+    } else {
+        const std::size_t fromLayer = updateLayer(width, height, uploaded);
+        const Color32 clear = clearColor.toColor32();
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer_);
+        if (fromLayer > 0) {
+            SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+            stats_.batches += static_cast<int>(fromLayer);
+        }
+        sendBatches(fromLayer, usedBatches_);
+        probeRepair_ = false;
+        if (!probed && wantsPartialRedraws(width, height, uploaded) && previousFrame_ == PreviousFrame::Unknown)
+            startProbe();
     }
-    sendBatches(fromLayer, usedBatches_);
+    lastBatchHashes_.swap(batchHashes_);
+    lastBatchBoxes_.swap(batchBoxes_);
+    sentWidth_ = width;
+    sentHeight_ = height;
+}
+
+void SceneRenderer::sendBatch(std::size_t b) {
+    PendingBatch& batch = batches_[b];
+    const SDL_BlendMode blend = batch.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (batch.texture) SDL_SetTextureBlendMode(batch.texture, blend);
+    else SDL_SetRenderDrawBlendMode(renderer_, blend);
+    SDL_RenderGeometry(renderer_, batch.texture, batch.vertices.data(), static_cast<int>(batch.vertices.size()),
+                       batch.indices.data(), static_cast<int>(batch.indices.size()));
+    ++stats_.batches;
+    if (recorder_) recorder_->push_back({batch.texture, batch.vertices, batch.indices});
 }
 
 void SceneRenderer::sendBatches(std::size_t from, std::size_t to) {
-    for (std::size_t b = from; b < to; ++b) {
-        PendingBatch& batch = batches_[b];
-        const SDL_BlendMode blend = batch.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        if (batch.texture) SDL_SetTextureBlendMode(batch.texture, blend);
-        else SDL_SetRenderDrawBlendMode(renderer_, blend);
-        SDL_RenderGeometry(renderer_, batch.texture, batch.vertices.data(), static_cast<int>(batch.vertices.size()),
-                           batch.indices.data(), static_cast<int>(batch.indices.size()));
-        ++stats_.batches;
-        if (recorder_) recorder_->push_back({batch.texture, batch.vertices, batch.indices});
-    }
+    for (std::size_t b = from; b < to; ++b) sendBatch(b);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void SceneRenderer::dropLayer() {
-    if (layer_) SDL_DestroyTexture(layer_);
-    layer_ = nullptr;
-    layerBatches_ = 0;
-}
-
-std::size_t SceneRenderer::updateLayer(int width, int height, bool uploaded) {
+void SceneRenderer::measureBatches() {
     batchHashes_.resize(usedBatches_);
+    batchBoxes_.resize(usedBatches_);
     for (std::size_t b = 0; b < usedBatches_; ++b) {
         std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
         auto mix = [&hash](const void* data, std::size_t size) {
@@ -185,13 +197,117 @@ std::size_t SceneRenderer::updateLayer(int width, int height, bool uploaded) {
         mix(batch.vertices.data(), batch.vertices.size() * sizeof(SDL_Vertex));
         mix(batch.indices.data(), batch.indices.size() * sizeof(int));
         batchHashes_[b] = hash;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        for (std::size_t v = 0; v < batch.vertices.size(); ++v) {
+            const SDL_FPoint p = batch.vertices[v].position;
+            x0 = v ? std::min(x0, p.x) : p.x;
+            y0 = v ? std::min(y0, p.y) : p.y;
+            x1 = v ? std::max(x1, p.x) : p.x;
+            y1 = v ? std::max(y1, p.y) : p.y;
+        }
+        // Sampling and edge smoothing reach a little past the corners.
+        const int left = static_cast<int>(std::floor(x0)) - kPartMargin, top = static_cast<int>(std::floor(y0)) - kPartMargin;
+        batchBoxes_[b] = {left, top, static_cast<int>(std::ceil(x1)) + kPartMargin - left,
+                          static_cast<int>(std::ceil(y1)) + kPartMargin - top};
     }
+}
+
+bool SceneRenderer::wantsPartialRedraws(int width, int height, bool uploaded) const {
+    // Counted and scripted runs and recordings draw everything; so does a
+    // frame whose textures changed (new texels may lie anywhere they are
+    // drawn), after a lost target, or at a new size.
+    return skipUnchanged_ && !recorder_ && !uploaded && !mustDraw_ && width == sentWidth_ && height == sentHeight_;
+}
+
+std::optional<SDL_Rect> SceneRenderer::partToRedraw(int width, int height, bool uploaded) const {
+    if (previousFrame_ != PreviousFrame::Kept || !wantsPartialRedraws(width, height, uploaded)) return std::nullopt;
+    if (batchHashes_.size() != lastBatchHashes_.size()) return std::nullopt;
+    SDL_Rect part{0, 0, 0, 0};
+    auto add = [&part](const SDL_Rect& r) {
+        if (SDL_RectEmpty(&part)) part = r;
+        else SDL_UnionRect(&part, &r, &part);
+    };
+    for (std::size_t b = 0; b < batchHashes_.size(); ++b)
+        if (batchHashes_[b] != lastBatchHashes_[b]) {
+            add(batchBoxes_[b]);
+            add(lastBatchBoxes_[b]);
+        }
+    if (probeRepair_) add(SDL_Rect{0, 0, 1, 1});
+    const SDL_Rect target{0, 0, width, height};
+    if (!SDL_IntersectRect(&part, &target, &part)) return std::nullopt;  // no batch changed: the clear colour did
+    // Past half the target, drawing everything costs about as much.
+    if (std::int64_t(part.w) * part.h * 2 > std::int64_t(width) * height) return std::nullopt;
+    return part;
+}
+
+void SceneRenderer::redrawPart(const SDL_Rect& part) {
+    SDL_RenderSetClipRect(renderer_, &part);
+    const Color32 clear = clearColor.toColor32();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderFillRect(renderer_, &part);
+    for (std::size_t b = 0; b < usedBatches_; ++b)
+        if (SDL_HasIntersection(&batchBoxes_[b], &part)) sendBatch(b);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    probeRepair_ = false;
+    ++partialFrames_;
+}
+
+namespace {
+
+std::optional<Color32> readCorner(SDL_Renderer* renderer) {
+    Color32 c{};
+    const SDL_Rect corner{0, 0, 1, 1};
+    if (SDL_RenderReadPixels(renderer, &corner, SDL_PIXELFORMAT_RGBA32, &c, 4) != 0) return std::nullopt;
+    return c;
+}
+
+}  // namespace
+
+void SceneRenderer::startProbe() {
+    // Whether a presented frame is still in the buffer when the next one is
+    // drawn depends on the driver: find out once. The frame's corner pixel
+    // gets its lowest red bit flipped (no one can see it); if the next frame
+    // finds it so, frames survive and only their changed parts are drawn.
+    const auto corner = readCorner(renderer_);
+    if (!corner) {
+        previousFrame_ = PreviousFrame::Lost;
+        return;
+    }
+    probeMark_ = *corner;
+    probeMark_.r ^= 1;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, probeMark_.r, probeMark_.g, probeMark_.b, probeMark_.a);
+    const SDL_Rect pixel{0, 0, 1, 1};
+    SDL_RenderFillRect(renderer_, &pixel);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    previousFrame_ = PreviousFrame::Probing;
+}
+
+bool SceneRenderer::finishProbe() {
+    if (previousFrame_ != PreviousFrame::Probing) return false;
+    const auto corner = readCorner(renderer_);
+    const bool kept = corner && corner->r == probeMark_.r && corner->g == probeMark_.g && corner->b == probeMark_.b;
+    previousFrame_ = kept ? PreviousFrame::Kept : PreviousFrame::Lost;
+    probeRepair_ = kept;
+    log::info("render", kept ? "presented frames stay in the buffer: only changed parts are drawn again"
+                             : "presented frames do not stay in the buffer: every frame is drawn whole");
+    return true;
+}
+
+void SceneRenderer::dropLayer() {
+    if (layer_) SDL_DestroyTexture(layer_);
+    layer_ = nullptr;
+    layerBatches_ = 0;
+}
+
+std::size_t SceneRenderer::updateLayer(int width, int height, bool uploaded) {
     std::size_t common = 0;
     while (common < batchHashes_.size() && common < lastBatchHashes_.size() &&
            batchHashes_[common] == lastBatchHashes_[common])
         ++common;
     const std::size_t lastCommon = std::exchange(lastCommon_, common);
-    lastBatchHashes_.swap(batchHashes_);
     // Counted and scripted runs, recordings and frames whose textures changed
     // (a texel upload may sit under the layer) draw every batch; so does a
     // frame after the target was lost.

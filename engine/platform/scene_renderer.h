@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <SDL.h>
@@ -70,6 +71,10 @@ public:
     void invalidate() { mustDraw_ = true; }
 
     const RenderStats& lastFrame() const { return stats_; }
+    // Frames drawn only where they changed, over the frame before.
+    long long partialFrames() const { return partialFrames_; }
+    // Whether a presented frame was found still in the buffer (checked once, in people's runs).
+    bool previousFrameKept() const { return previousFrame_ == PreviousFrame::Kept; }
     // Skeleton parts name their pictures by source file (".svg" under the
     // content folder); the build cooks them to PNG under `cookedRoot` with the
     // same relative path. Without this, a PNG next to the source is used.
@@ -101,7 +106,17 @@ private:
     // Keeps `layer_` holding batches that stayed the same, or drops it; the
     // number of leading batches it stands for (0: draw them all).
     std::size_t updateLayer(int width, int height, bool uploaded);
+    void sendBatch(std::size_t batch);
     void sendBatches(std::size_t from, std::size_t to);
+    // Each batch's hash and the target pixels it covers, for this frame.
+    void measureBatches();
+    bool wantsPartialRedraws(int width, int height, bool uploaded) const;
+    // The rectangle to draw again over the last frame sent, when that frame
+    // is still in the buffer and little changed; none: draw it all.
+    std::optional<SDL_Rect> partToRedraw(int width, int height, bool uploaded) const;
+    void redrawPart(const SDL_Rect& part);
+    void startProbe();
+    bool finishProbe();  // true when this frame ended a probe
     void dropLayer();
     std::uint64_t frameSignature(int width, int height) const;
     SDL_Texture* skeletonImage(const std::filesystem::path& file);
@@ -142,6 +157,18 @@ private:
     int layerWidth_ = 0, layerHeight_ = 0;
     std::size_t layerBatches_ = 0;  // leading batches drawn into it
     std::size_t lastCommon_ = 0;    // leading batches the last two frames shared
+    // Where the window system keeps a presented frame in the buffer drawn
+    // next (checked once, see startProbe), a frame that changed in a small
+    // part (the start button's pulse) is drawn again only there, over what
+    // the buffer holds; the layer is for drivers that lose the frame.
+    enum class PreviousFrame { Unknown, Probing, Kept, Lost };
+    static constexpr int kPartMargin = 2;
+    PreviousFrame previousFrame_ = PreviousFrame::Unknown;
+    Color32 probeMark_{};
+    bool probeRepair_ = false;  // the probe's pixel is still to be drawn over
+    std::vector<SDL_Rect> batchBoxes_, lastBatchBoxes_;
+    int sentWidth_ = 0, sentHeight_ = 0;
+    long long partialFrames_ = 0;
     RenderStats stats_;
     std::vector<DrawnBatch>* recorder_ = nullptr;
 };

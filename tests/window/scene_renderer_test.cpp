@@ -333,9 +333,10 @@ TEST_F(WindowTest, PicturesOfAHiddenScreenGiveUpTheirCopyAndDecodeAgainWhenShown
     EXPECT_FALSE(picture->hasCpuCopy());
 }
 
-// People's runs draw an unchanging start of the frame once and copy it later:
-// what shows must be the same as drawing everything, and a change under the
-// moving part must show at once.
+// People's runs draw a frame that changed in a small part only there, over the
+// frame before (or, where frames do not stay in the buffer, draw an unchanging
+// start of the frame once and copy it later): what shows must be the same as
+// drawing everything, and a change under the moving part must show at once.
 TEST_F(WindowTest, AStillBackdropUnderAMovingPartShowsRightFrameAfterFrame) {
     renderer->setSkipUnchanged(true);
     auto& backdrop = image("Backdrop", {0, 0}, {200, 100}, eng::Color{0, 0, 1, 1});
@@ -357,4 +358,9 @@ TEST_F(WindowTest, AStillBackdropUnderAMovingPartShowsRightFrameAfterFrame) {
     renderer->invalidate();
     p = frame();
     EXPECT_TRUE(near(at(p, 150, 80), kGreen));
+    // Where frames stay in the buffer (this machine's drivers), the moves were
+    // drawn only where the mover was and went.
+    if (renderer->previousFrameKept()) {
+        EXPECT_GE(renderer->partialFrames(), 4);
+    }
 }
