@@ -79,7 +79,9 @@ ProcessRun runProcess(const fs::path& program, const std::vector<std::string>& a
     const auto started = std::chrono::steady_clock::now();
     const auto pid = spawn(program, args, keepOutput);
     if (!pid) return {};
-    return finish(*pid, started, keepOutput);
+    ProcessRun run = finish(*pid, started, keepOutput);
+    run.startedAt = std::chrono::duration<double>(started.time_since_epoch()).count();  // steady is the monotonic clock
+    return run;
 }
 
 ProcessRun measureMemory(const fs::path& program, const std::vector<std::string>& args, bool keepOutput) {

@@ -19,6 +19,7 @@ std::filesystem::path minimalSdlBinary();
 
 struct ProcessRun {
     double seconds = 0;       // spawn to exit
+    double startedAt = 0;     // the spawn, in seconds on the monotonic clock
     double peakRssMiB = 0;    // the child's maximum resident set
     double cpuSeconds = 0;    // user + system
     bool ok = false;          // exited with status 0

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -28,24 +29,40 @@ bool binariesMissing(benchmark::State& state) {
     return false;
 }
 
-// Start to exit after one frame presented (the exit is quick in both).
+// Milliseconds from the spawn to the first frame presented, as the program
+// reported it on the monotonic clock; negative when it did not.
+double firstPresentMs(const ProcessRun& run) {
+    std::smatch match;
+    static const std::regex reported(R"(first frame presented at monotonic ([0-9.]+) s)");
+    if (!std::regex_search(run.output, match, reported)) return -1;
+    return (std::stod(match[1].str()) - run.startedAt) * 1000;
+}
+
+// Start to exit after one frame presented (the exit is quick in both), and
+// start to the first frame presented.
 void BM_Start_FirstPresent(benchmark::State& state) {
     if (binariesMissing(state)) return;
-    std::vector<double> game, minimal;
+    setenv("RV_REPORT_FIRST_PRESENT", "1", 1);  // the minimal program says when its frame went out
+    std::vector<double> game, minimal, gamePresent, minimalPresent;
     for (auto _ : state) {
         const bool gameFirst = game.size() % 2 == 0;
         ProcessRun g, m;
-        if (!gameFirst) m = runProcess(rvbench::minimalSdlBinary(), {});
-        g = runProcess(rvbench::gameBinary(), gameArgs({"--frames", "1"}));
-        if (gameFirst) m = runProcess(rvbench::minimalSdlBinary(), {});
+        if (!gameFirst) m = runProcess(rvbench::minimalSdlBinary(), {}, true);
+        g = runProcess(rvbench::gameBinary(), gameArgs({"--frames", "1", "--verbose"}), true);
+        if (gameFirst) m = runProcess(rvbench::minimalSdlBinary(), {}, true);
         if (!g.ok || !m.ok) return state.SkipWithError("a program failed");
         game.push_back(g.seconds * 1000);
         minimal.push_back(m.seconds * 1000);
+        gamePresent.push_back(firstPresentMs(g));
+        minimalPresent.push_back(firstPresentMs(m));
         state.SetIterationTime(g.seconds);
     }
     state.counters["game_ms"] = median(game);
     state.counters["minimal_ms"] = median(minimal);
     state.counters["ratio"] = median(game) / median(minimal);
+    state.counters["game_first_present_ms"] = median(gamePresent);
+    state.counters["minimal_first_present_ms"] = median(minimalPresent);
+    state.counters["first_present_ratio"] = median(gamePresent) / median(minimalPresent);
 }
 BENCHMARK(BM_Start_FirstPresent)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

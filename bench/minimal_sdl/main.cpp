@@ -3,7 +3,10 @@
 // presented once, then closed.
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -34,6 +37,12 @@ int main() {
     for (SDL_Event e; SDL_PollEvent(&e);) {
     }
     clearAndPresent(renderer);
+    // For the start-up benchmark: when the frame went out, on the clock it shares with its launcher.
+    if (std::getenv("RV_REPORT_FIRST_PRESENT")) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::printf("first frame presented at monotonic %.6f s\n", double(now.tv_sec) + double(now.tv_nsec) / 1e9);
+    }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

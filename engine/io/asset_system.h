@@ -23,10 +23,11 @@ private:
 };
 
 // The sprite under `name` in the world's asset library; none without a
-// library or such a sprite.
+// library or such a sprite. Called while frames run, so a picture first named
+// here has only its header read (see PictureOpening).
 inline std::shared_ptr<Sprite> findSprite(World& world, std::string_view name) {
     auto* assets = world.system<AssetSystem>();
-    return assets && !name.empty() ? assets->library().sprite(name) : nullptr;
+    return assets && !name.empty() ? assets->library().sprite(name, PictureOpening::HeaderOnly) : nullptr;
 }
 
 }  // namespace eng

@@ -18,7 +18,27 @@ std::optional<PngHeader> refuse(std::string* error, std::string why) {
     return std::nullopt;
 }
 
+// The dimensions in a header chunk's body, when they are within the limits.
+std::optional<PngHeader> headerOf(const std::uint8_t* body, std::string* error, const PictureLimits& limits) {
+    const std::uint32_t width = bigEndian32(body), height = bigEndian32(body + 4);
+    if (width == 0 || height == 0) return refuse(error, "the picture has no pixels");
+    if (width > static_cast<std::uint32_t>(limits.maxSide) || height > static_cast<std::uint32_t>(limits.maxSide) ||
+        std::uint64_t{width} * height > static_cast<std::uint64_t>(limits.maxPixels))
+        return refuse(error, "the picture is " + std::to_string(width) + "x" + std::to_string(height) +
+                                 ", over the limit of " + std::to_string(limits.maxSide) + " per side and " +
+                                 std::to_string(limits.maxPixels) + " pixels");
+    return PngHeader{static_cast<int>(width), static_cast<int>(height)};
+}
+
 }  // namespace
+
+std::optional<PngHeader> checkPngHeader(std::span<const std::uint8_t> start, std::string* error, const PictureLimits& limits) {
+    if (start.size() < kPngHeaderBytes || std::memcmp(start.data(), kSignature.data(), kSignature.size()) != 0)
+        return refuse(error, "not a PNG file");
+    if (bigEndian32(&start[8]) != 13 || std::memcmp(&start[12], "IHDR", 4) != 0)
+        return refuse(error, "the first chunk is not a picture header");
+    return headerOf(&start[16], error, limits);
+}
 
 std::optional<PngHeader> checkPng(std::span<const std::uint8_t> bytes, std::string* error, const PictureLimits& limits) {
     if (static_cast<std::int64_t>(bytes.size()) > limits.maxFileBytes)
@@ -41,14 +61,9 @@ std::optional<PngHeader> checkPng(std::span<const std::uint8_t> bytes, std::stri
         const std::uint8_t* body = &bytes[at + 8];
         if (!sawHeader) {
             if (type != "IHDR" || length != 13) return refuse(error, "the first chunk is not a picture header");
-            const std::uint32_t width = bigEndian32(body), height = bigEndian32(body + 4);
-            if (width == 0 || height == 0) return refuse(error, "the picture has no pixels");
-            if (width > static_cast<std::uint32_t>(limits.maxSide) || height > static_cast<std::uint32_t>(limits.maxSide) ||
-                std::uint64_t{width} * height > static_cast<std::uint64_t>(limits.maxPixels))
-                return refuse(error, "the picture is " + std::to_string(width) + "x" + std::to_string(height) +
-                                         ", over the limit of " + std::to_string(limits.maxSide) + " per side and " +
-                                         std::to_string(limits.maxPixels) + " pixels");
-            header = {static_cast<int>(width), static_cast<int>(height)};
+            const auto dimensions = headerOf(body, error, limits);
+            if (!dimensions) return std::nullopt;
+            header = *dimensions;
             sawHeader = true;
         } else if (type == "IDAT") {
             if (length == 0) return refuse(error, "an empty picture data chunk");

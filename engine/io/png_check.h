@@ -25,4 +25,11 @@ struct PngHeader {
 std::optional<PngHeader> checkPng(std::span<const std::uint8_t> bytes, std::string* error,
                                   const PictureLimits& limits = {});
 
+// The bytes a PNG file starts with up to the end of its header chunk.
+inline constexpr std::size_t kPngHeaderBytes = 8 + 8 + 13 + 4;
+// The header from the start of a file alone (signature, header chunk,
+// dimensions within the limits); says nothing about the rest of the file.
+std::optional<PngHeader> checkPngHeader(std::span<const std::uint8_t> start, std::string* error,
+                                        const PictureLimits& limits = {});
+
 }  // namespace eng

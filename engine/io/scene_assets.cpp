@@ -1,6 +1,8 @@
 #include "engine/io/scene_assets.h"
 
+#include <array>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <vector>
 
@@ -123,20 +125,40 @@ std::shared_ptr<Texture> decodePngBytes(std::span<const unsigned char> bytes, in
     return texture ? texture : fail(why);
 }
 
-std::shared_ptr<Texture> openPngFile(const std::filesystem::path& file, std::string* error) {
+namespace {
+
+std::optional<PngHeader> readPngHeader(const std::filesystem::path& file, std::string& why) {
+    std::ifstream in(file, std::ios::binary);
+    std::array<std::uint8_t, kPngHeaderBytes> start{};
+    if (!in.read(reinterpret_cast<char*>(start.data()), static_cast<std::streamsize>(start.size()))) {
+        why = in.is_open() ? "the file ends inside its header (truncated)" : "cannot open the file";
+        return std::nullopt;
+    }
+    return checkPngHeader(start, &why);
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> openPngFile(const std::filesystem::path& file, std::string* error, PictureOpening opening) {
     // The file is read and its chunks checked now (cheap: nothing is
-    // inflated); the picture decodes when something first looks at its texels.
+    // inflated), or only its header; the picture decodes when something first
+    // looks at its texels, and decoding checks the whole file again.
     auto refuse = [&](const std::string& why) -> std::shared_ptr<Texture> {
         const std::string text = file.string() + ": cannot use picture (" + why + ")";
         log::error("assets", text);
         if (error) *error = text;
         return nullptr;
     };
-    const ReadOutcome read = readWholeFile(file);
-    if (!read.ok()) return refuse(read.error);
     std::string why;
-    const auto header = checkPng(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(read.content.data()), read.content.size()), &why);
+    std::optional<PngHeader> header;
+    if (opening == PictureOpening::HeaderOnly) {
+        header = readPngHeader(file, why);
+    } else {
+        const ReadOutcome read = readWholeFile(file);
+        if (!read.ok()) return refuse(read.error);
+        header = checkPng(
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(read.content.data()), read.content.size()), &why);
+    }
     if (!header) return refuse(why);
     const int width = header->width, height = header->height;
     auto decode = [file](int expectedWidth, int expectedHeight) -> std::optional<std::vector<Color32>> {
@@ -152,14 +174,14 @@ std::shared_ptr<Texture> openPngFile(const std::filesystem::path& file, std::str
     return Texture::deferred(width, height, std::move(decode), file.stem().string());
 }
 
-std::shared_ptr<Texture> AssetLibrary::texture(std::string_view name) {
+std::shared_ptr<Texture> AssetLibrary::texture(std::string_view name, PictureOpening opening) {
     if (auto found = textures_.find(name); found != textures_.end()) return found->second;
     if (artFolder_.empty() || !safeAssetName(name)) return nullptr;
     const std::filesystem::path file = artFolder_ / (std::string(name) + ".png");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
     std::string error;
-    auto decoded = openPngFile(file, &error);
+    auto decoded = openPngFile(file, &error, opening);
     if (!decoded) failures_[std::string(name)] = std::move(error);
     if (decoded) {
         decoded->setName(std::string(name));
@@ -173,9 +195,9 @@ std::string_view AssetLibrary::failure(std::string_view name) const {
     return found != failures_.end() ? std::string_view(found->second) : std::string_view();
 }
 
-std::shared_ptr<Sprite> AssetLibrary::sprite(std::string_view name) {
+std::shared_ptr<Sprite> AssetLibrary::sprite(std::string_view name, PictureOpening opening) {
     if (auto found = sprites_.find(name); found != sprites_.end()) return found->second;
-    auto picture = texture(name);
+    auto picture = texture(name, opening);
     if (!picture) return nullptr;
     auto made = std::make_shared<Sprite>(picture, Rect{{0, 0}, {float(picture->width()), float(picture->height())}},
                                          Vec2{0.5f, 0.5f}, Sprite::kDefaultPixelsPerUnit, std::string(name));

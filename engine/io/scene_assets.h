@@ -20,6 +20,12 @@
 
 namespace eng {
 
+// How much of a picture's file is read when the picture is first named.
+enum class PictureOpening {
+    Whole,       // read and checked whole: a damaged file is refused at once (scene loading)
+    HeaderOnly,  // its header only (names met while frames run); the rest is checked when it decodes
+};
+
 class AssetLibrary {
 public:
     AssetLibrary() = default;
@@ -30,8 +36,8 @@ public:
     // None if there is no such asset (or the picture's header cannot be
     // read; that is logged). A picture whose body fails to decode later
     // becomes an empty texture (logged) and shows nothing. A sprite covers its whole picture with the pivot centred.
-    std::shared_ptr<Sprite> sprite(std::string_view name);
-    std::shared_ptr<Texture> texture(std::string_view name);
+    std::shared_ptr<Sprite> sprite(std::string_view name, PictureOpening opening = PictureOpening::Whole);
+    std::shared_ptr<Texture> texture(std::string_view name, PictureOpening opening = PictureOpening::Whole);
     std::shared_ptr<Material> material(std::string_view name);
     // Why the picture of that name could not be used (empty when it could,
     // or was never tried): names the file and the reason.
@@ -58,7 +64,10 @@ std::shared_ptr<Texture> decodePngFile(const std::filesystem::path& file, std::s
 // Texture::deferred). The file is read and checked now, as decodePngFile
 // checks it, so a damaged or oversized picture is refused at once (logged
 // naming the file; the reason also in *error); only decoding waits.
-std::shared_ptr<Texture> openPngFile(const std::filesystem::path& file, std::string* error = nullptr);
+// With HeaderOnly only the header is read now; a file damaged past it is
+// refused (logged) when the picture decodes, and then shows nothing.
+std::shared_ptr<Texture> openPngFile(const std::filesystem::path& file, std::string* error = nullptr,
+                                     PictureOpening opening = PictureOpening::Whole);
 
 // Decodes PNG bytes (a download, say) into a texture named `name`. Pictures
 // wider or taller than `maxSide` are refused from their header, before any

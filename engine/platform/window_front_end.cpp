@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <ctime>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -50,6 +53,15 @@ void returnLargeBuffersToTheSystem() {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+}
+
+// On the monotonic clock, which a launcher measuring start-up shares.
+void logFirstPresent() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    char text[64];
+    std::snprintf(text, sizeof text, "first frame presented at monotonic %.6f s", double(now.tv_sec) + double(now.tv_nsec) / 1e9);
+    log::debug("app", text);
 }
 
 void saveFrame(Window& window, const std::string& file) {
@@ -163,7 +175,7 @@ int WindowFrontEnd::run(World& world) {
         }
         if (drawn) {
             window_->present();
-            ++framesPresented_;
+            if (++framesPresented_ == 1) logFirstPresent();
         }
         // Opening a sound device can take a tenth of a second of probing
         // drivers; the first picture does not wait for it.

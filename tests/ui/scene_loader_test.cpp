@@ -240,6 +240,24 @@ TEST(SceneAssets, APictureWhoseFileIsBrokenIsRefusedAndOneWhosePixelsAreBrokenSh
     EXPECT_EQ(broken->texture()->pixel(0, 0), (Color32{0, 0, 0, 0}));
     EXPECT_EQ(broken->texture()->width(), 0);
     EXPECT_TRUE(capture.contains(LogLevel::Error, "scrambled.png: cannot use picture"));
+
+    // Named while frames run, a picture has only its header read: a body cut
+    // off is found when it decodes, and then shows nothing; a bad header is
+    // refused at once all the same.
+    AssetLibrary running(folder);
+    LogCapture later;
+    EXPECT_FALSE(running.sprite("garbage", PictureOpening::HeaderOnly));
+    EXPECT_TRUE(later.contains(LogLevel::Error, "garbage.png: cannot use picture"));
+    auto cut = running.sprite("cut", PictureOpening::HeaderOnly);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->pixelRect().size, (Vec2{4, 2}));
+    EXPECT_FALSE(later.contains(LogLevel::Error, "cut.png"));
+    EXPECT_EQ(cut->texture()->pixel(0, 0), (Color32{0, 0, 0, 0}));
+    EXPECT_EQ(cut->texture()->width(), 0);
+    EXPECT_TRUE(later.contains(LogLevel::Error, "cut.png: cannot use picture"));
+    std::ofstream(folder / "short.png", std::ios::binary) << bytes.substr(0, 20);  // inside the header
+    EXPECT_FALSE(running.sprite("short", PictureOpening::HeaderOnly));
+    EXPECT_TRUE(later.contains(LogLevel::Error, "short.png: cannot use picture"));
     std::filesystem::remove_all(folder);
 }
 
