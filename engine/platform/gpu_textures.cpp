@@ -24,50 +24,92 @@ void GpuTextures::clear() {
     entries_.clear();
 }
 
-bool GpuTextures::create(Entry& entry, Texture& texture) {
+namespace {
+
+// Each texel the average of a 2 × 2 block, its colour weighted by alpha so
+// transparent texels do not darken the edges.
+std::vector<Color32> halve(std::span<const Color32> texels, int width, int height, int& outWidth, int& outHeight) {
+    outWidth = (width + 1) / 2;
+    outHeight = (height + 1) / 2;
+    std::vector<Color32> out(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight));
+    for (int y = 0; y < outHeight; ++y)
+        for (int x = 0; x < outWidth; ++x) {
+            unsigned r = 0, g = 0, b = 0, a = 0, n = 0;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    const int sx = std::min(2 * x + dx, width - 1), sy = std::min(2 * y + dy, height - 1);
+                    const Color32 c = texels[static_cast<std::size_t>(sy) * static_cast<std::size_t>(width) + static_cast<std::size_t>(sx)];
+                    r += unsigned(c.r) * c.a;
+                    g += unsigned(c.g) * c.a;
+                    b += unsigned(c.b) * c.a;
+                    a += c.a;
+                    ++n;
+                }
+            Color32& o = out[static_cast<std::size_t>(y) * static_cast<std::size_t>(outWidth) + static_cast<std::size_t>(x)];
+            o.a = static_cast<std::uint8_t>((a + n / 2) / n);
+            if (a > 0) {
+                o.r = static_cast<std::uint8_t>((r + a / 2) / a);
+                o.g = static_cast<std::uint8_t>((g + a / 2) / a);
+                o.b = static_cast<std::uint8_t>((b + a / 2) / a);
+            }
+        }
+    return out;
+}
+
+}  // namespace
+
+bool GpuTextures::create(Entry& entry, Texture& texture, bool halved) {
     release(entry);
     entry.width = texture.width();
     entry.height = texture.height();
+    entry.halved = halved;
     if (entry.width <= 0 || entry.height <= 0) return false;
-    entry.gpu = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, entry.width, entry.height);
+    const auto texels = texture.texels();  // decodes a picture on its first upload
+    if (texels.size() != static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height)) {
+        // the picture did not decode (logged): it shows nothing
+        entry.width = texture.width();
+        entry.height = texture.height();
+        return false;
+    }
+    int gpuWidth = entry.width, gpuHeight = entry.height;
+    std::vector<Color32> half;
+    if (halved) half = halve(texels, entry.width, entry.height, gpuWidth, gpuHeight);
+    entry.gpu = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, gpuWidth, gpuHeight);
     if (!entry.gpu) {
         log::error("render", "cannot make a texture for '" + texture.name() + "': " + SDL_GetError());
         return false;
     }
     SDL_SetTextureBlendMode(entry.gpu, SDL_BLENDMODE_BLEND);
-    const auto texels = texture.texels();  // decodes a picture on its first upload
-    if (texels.size() != static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height)) {
-        release(entry);  // the picture did not decode (logged): it shows nothing
-        entry.width = texture.width();
-        entry.height = texture.height();
-        return false;
-    }
-    SDL_UpdateTexture(entry.gpu, nullptr, texels.data(), entry.width * 4);
+    SDL_UpdateTexture(entry.gpu, nullptr, halved ? half.data() : texels.data(), gpuWidth * 4);
     texture.takeUploadRegion();  // everything is up now
     texture.releaseCpuCopy();    // kept only by textures that are written or read at run time
     ++stats_.fullUploads;
     return true;
 }
 
-SDL_Texture* GpuTextures::get(const std::shared_ptr<Texture>& texture) {
+SDL_Texture* GpuTextures::get(const std::shared_ptr<Texture>& texture, float shown) {
     if (!texture) return nullptr;
     Entry& entry = entries_[texture.get()];
     entry.lastDrawn = frame_;
+    // Only pictures whose texels never change at run time go up halved.
+    const bool mayHalve = !texture->keepsCpuCopy() && shown <= 0.5f && texture->width() >= 2 && texture->height() >= 2;
     // Expired: new here, or a dead texture's address taken by a new one.
     const bool fresh = entry.source.expired();
-    if (fresh || entry.width != texture->width() || entry.height != texture->height()) {
+    if (fresh || entry.width != texture->width() || entry.height != texture->height() || (entry.halved && !mayHalve)) {
         entry.source = texture;
-        create(entry, *texture);
+        create(entry, *texture, mayHalve);
         return entry.gpu;
     }
     if (!entry.gpu) return nullptr;  // could not be made; said so once
     const PixelRect region = texture->takeUploadRegion();
-    if (!region.empty()) {
+    if (!region.empty() && !entry.halved) {
         const SDL_Rect rect{region.x, region.y, region.width, region.height};
         const Color32* first = texture->texels().data() + static_cast<std::size_t>(region.y) * entry.width + region.x;
         SDL_UpdateTexture(entry.gpu, &rect, first, entry.width * 4);
         ++stats_.regionUploads;
         stats_.lastRegion = region;
+    } else if (!region.empty()) {
+        create(entry, *texture, false);  // written after all: whole from now on
     }
     return entry.gpu;
 }

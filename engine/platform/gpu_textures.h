@@ -31,8 +31,13 @@ public:
     GpuTextures& operator=(const GpuTextures&) = delete;
 
     // The current copy of `texture`, with pending changes uploaded; null if
-    // the renderer could not make one (logged once per texture).
-    SDL_Texture* get(const std::shared_ptr<Texture>& texture);
+    // the renderer could not make one (logged once per texture). A picture
+    // that decodes again from its file and is drawn at half its size or less
+    // (`shown`: on-screen texels per picture texel, the larger way) may go up
+    // at half its size, averaged: a quarter of the memory, and smoother than
+    // sampling the whole picture that small. Drawn larger later, it goes up
+    // whole again.
+    SDL_Texture* get(const std::shared_ptr<Texture>& texture, float shown = 1.0f);
     // Pictures about to be drawn for the first time decode side by side on
     // worker threads, so a screen of new pictures waits for the largest one,
     // not for all of them in turn.
@@ -48,11 +53,12 @@ private:
     struct Entry {
         std::weak_ptr<Texture> source;
         SDL_Texture* gpu = nullptr;  // owned; destroyed with the entry
-        int width = 0, height = 0;
+        int width = 0, height = 0;    // of the texture it copies
+        bool halved = false;          // the copy holds every other row and column, averaged
         std::uint64_t lastDrawn = 0;  // frame_ when last asked for
     };
     void release(Entry& entry);
-    bool create(Entry& entry, Texture& texture);
+    bool create(Entry& entry, Texture& texture, bool halved);
 
     SDL_Renderer* renderer_;
     std::map<const Texture*, Entry> entries_;

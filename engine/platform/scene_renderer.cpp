@@ -386,7 +386,13 @@ void SceneRenderer::drawImage(Image& image, const Camera* camera) {
     std::shared_ptr<Texture> picture = image.sprite->texture();
     if (const Material* m = image.renderMaterial())
         if (auto composite = compositor_.composite(image.id(), *m, picture)) picture = std::move(composite);
-    SDL_Texture* gpu = textures_.get(picture);
+    // How many screen pixels each of the picture's texels covers, the larger way.
+    const Rect texels = image.sprite->pixelRect();
+    const Rect uv = image.drawUvRect();
+    const float across = (corners[3] - corners[0]).length(), up = (corners[1] - corners[0]).length();
+    const float shownW = texels.size.x * uv.size.x > 0 ? across / (float(picture->width()) * uv.size.x) : 1.0f;
+    const float shownH = texels.size.y * uv.size.y > 0 ? up / (float(picture->height()) * uv.size.y) : 1.0f;
+    SDL_Texture* gpu = textures_.get(picture, std::max(shownW, shownH));
     if (!gpu) return;  // an empty or unusable picture shows nothing, not a plain box
     // Opaque pictures at full alpha (backdrops) skip blending: the fill is the renderer's main cost.
     addQuad(gpu, corners, uvOf(image.drawUvRect()), tint, tint.a >= 1 && picture->opaque());

@@ -364,3 +364,37 @@ TEST_F(WindowTest, AStillBackdropUnderAMovingPartShowsRightFrameAfterFrame) {
         EXPECT_GE(renderer->partialFrames(), 4);
     }
 }
+
+namespace {
+
+// A picture from a file drawn at a quarter of its size goes up at half size,
+// averaged (its left half red, its right half blue, a transparent top row
+// that must not darken the colours below); drawn large again it goes up whole.
+TEST_F(WindowTest, APictureDrawnSmallGoesUpAtHalfSizeAndWholeWhenDrawnLarge) {
+    auto texels = [](int w, int h) {
+        std::vector<eng::Color32> t(static_cast<std::size_t>(w * h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                t[static_cast<std::size_t>(y * w + x)] =
+                    y == h - 1 ? eng::Color32{0, 0, 0, 0} : x < w / 2 ? eng::Color32{255, 0, 0, 255} : eng::Color32{0, 0, 255, 255};
+        return std::optional(t);
+    };
+    auto picture = eng::Texture::deferred(160, 80, texels, "picture");
+    auto& shown = image("Picture", {0, 0}, {40, 20}, eng::Color::white());
+    shown.sprite = eng::Sprite::over(picture);
+    const auto before = renderer->textures().stats().fullUploads;
+    auto p = frame();
+    EXPECT_TRUE(near(at(p, 8, 8), kRed, 6)) << at(p, 8, 8);
+    EXPECT_TRUE(near(at(p, 32, 8), kBlue, 6)) << at(p, 32, 8);
+    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 1);
+    frame();
+    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 1) << "small still: the halved copy stays";
+
+    shown.transform().setSizeDelta({160, 80});
+    p = frame();
+    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 2) << "drawn whole size: up whole";
+    EXPECT_TRUE(near(at(p, 20, 40), kRed));
+    EXPECT_TRUE(near(at(p, 140, 40), kBlue));
+}
+
+}  // namespace
