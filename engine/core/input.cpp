@@ -114,8 +114,24 @@ void Input::apply(const InputSample& sample, double realTime) {
     const auto inNext = [&](int id) {
         return std::any_of(next.begin(), next.end(), [&](const Tracked& t) { return t.touch.fingerId == id; });
     };
-    for (const FingerSample& f : sample.fingers) {
+    const auto endsInNext = [&](int id) {
+        return std::any_of(next.begin(), next.end(), [&](const Tracked& t) {
+            return t.touch.fingerId == id && (t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Cancelled);
+        });
+    };
+    std::vector<FingerSample> fingers = sample.fingers;
+    const auto inSample = [&](int id) {
+        return std::any_of(sample.fingers.begin(), sample.fingers.end(), [&](const FingerSample& f) { return f.fingerId == id; });
+    };
+    for (const FingerSample& held : deferred_)
+        if (!inSample(held.fingerId)) fingers.push_back(held);  // unless the source reports it again itself
+    deferred_.clear();
+    for (const FingerSample& f : fingers) {
         if (inNext(f.fingerId)) {
+            if (f.state == FingerState::Down && endsInNext(f.fingerId)) {
+                deferred_.push_back(f);  // lifted and pressed again: a new contact after the end
+                continue;
+            }
             log::warning("input", "finger " + std::to_string(f.fingerId) + " reported twice in one frame; ignored");
             continue;
         }

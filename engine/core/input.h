@@ -101,6 +101,9 @@ private:
     };
     std::unique_ptr<InputSource> source_;
     std::vector<Tracked> tracked_;
+    // Contacts reported on the id of a finger that ends in the same sample:
+    // they begin in the next frame, after the end has been seen.
+    std::vector<FingerSample> deferred_;
     std::vector<Touch> touches_;
     bool backDown_ = false;
     bool backWasDown_ = false;

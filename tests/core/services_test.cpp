@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -107,6 +108,33 @@ TEST_F(InputTest, AFingerPressedAgainBeforeItsLiftWasSeenBeginsAfterTheLift) {
     frame();
     EXPECT_EQ(only().phase, eng::TouchPhase::Began);
     EXPECT_EQ(only().position, (eng::Vec2{9, 9}));
+}
+
+TEST_F(InputTest, ASourceReportingALiftAndANewContactOfOneFingerInOneSampleEndsThenBegins) {
+    using eng::FingerState;
+    const eng::FingerSample down{5, {1, 1}, FingerState::Down}, lifted{5, {1, 1}, FingerState::Lifted},
+        again{5, {9, 9}, FingerState::Down}, againLifted{5, {9, 9}, FingerState::Lifted};
+    struct Case {
+        const char* what;
+        std::vector<eng::FingerSample> after;  // the sample after the one with the lift and the new contact
+    };
+    const Case cases[] = {
+        {"the source goes on reporting the new contact", {again}},
+        {"the source reports it only once", {}},
+        {"the new contact lifts before the next sample", {againLifted}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Input in;
+        in.apply({{down}}, 0.1);
+        in.apply({{lifted, again}}, 0.2);
+        ASSERT_EQ(in.touchCount(), 1);
+        EXPECT_EQ(in.touches()[0].phase, eng::TouchPhase::Ended);
+        in.apply({c.after}, 0.3);
+        ASSERT_EQ(in.touchCount(), 1);
+        EXPECT_EQ(in.touches()[0].phase, eng::TouchPhase::Began) << "a new contact, not the old touch going on";
+        EXPECT_EQ(in.touches()[0].position, (eng::Vec2{9, 9}));
+    }
 }
 
 TEST_F(InputTest, SeveralFingersKeepTheirOrderAndOddSequencesAreHarmless) {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/platform/sdl_input.h"
 
 namespace {
@@ -75,4 +77,54 @@ TEST(SdlInput, EscapeTappedBetweenFramesIsStillSeen) {
     in.handleEvent(key(SDL_KEYUP, SDLK_ESCAPE));
     EXPECT_TRUE(in.sample().backKeyDown);
     EXPECT_FALSE(in.sample().backKeyDown);
+}
+
+namespace {
+
+// "id:phase" of every touch the engine reports after one sample of `in`.
+std::string phasesAfterSample(eng::SdlInputSource& in, eng::Input& input, double& time) {
+    input.apply(in.sample(), time += 0.1);
+    static const char* const names[] = {"began", "moved", "stationary", "ended", "cancelled"};
+    std::string out;
+    for (const eng::Touch& t : input.touches())
+        out += (out.empty() ? "" : " ") + std::to_string(t.fingerId) + ":" + names[static_cast<int>(t.phase)];
+    return out;
+}
+
+}  // namespace
+
+TEST(SdlInput, ALiftAndAPressOfOneFingerEndOneTouchAndBeginAnother) {
+    struct Case {
+        const char* what;
+        bool mouse;
+        bool sameFrame;
+        const char* afterLift;
+        const char* afterPress;
+    };
+    const Case cases[] = {
+        {"mouse, press in the frame after the lift", true, false, "0:ended", "0:began"},
+        {"mouse, lift and press before one frame", true, true, "0:ended 1:began", "1:stationary"},
+        {"touch, press in the frame after the lift", false, false, "0:ended", "0:began"},
+        {"touch, lift and press before one frame", false, true, "0:ended 1:began", "1:stationary"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::SdlInputSource in;
+        in.setWindowSize(1000, 1000);
+        eng::Input input;
+        double time = 0;
+        const auto press = [&] {
+            in.handleEvent(c.mouse ? mouseButton(SDL_MOUSEBUTTONDOWN, 500, 500) : finger(SDL_FINGERDOWN, 42, 0.5f, 0.5f));
+        };
+        const auto lift = [&] {
+            in.handleEvent(c.mouse ? mouseButton(SDL_MOUSEBUTTONUP, 500, 500) : finger(SDL_FINGERUP, 42, 0.5f, 0.5f));
+        };
+        press();
+        EXPECT_EQ(phasesAfterSample(in, input, time), "0:began");
+        lift();
+        if (c.sameFrame) press();
+        EXPECT_EQ(phasesAfterSample(in, input, time), c.afterLift);
+        if (!c.sameFrame) press();
+        EXPECT_EQ(phasesAfterSample(in, input, time), c.afterPress);
+    }
 }

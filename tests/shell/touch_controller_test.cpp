@@ -133,3 +133,91 @@ TEST(TouchControllerInWorld, ReadsTheLoadedWorldsTouchesAndGameTime) {
 
 }  // namespace
 }  // namespace rv
+
+namespace rv {
+namespace {
+
+// The tracker over a world's own input: the engine reports a lifted finger as
+// ended for one frame, and a finger id that lands again right after is a new
+// contact that must start a new tracked touch.
+class TouchTrackingInWorld : public ::testing::Test {
+protected:
+    TouchTrackingInWorld() : scene(world) {
+        auto source = std::make_unique<eng::ScriptedInput>();
+        input = source.get();
+        world.input().setSource(std::move(source));
+    }
+
+    std::string frame() {
+        world.runFrame(0.1f);
+        return update();
+    }
+    std::string update() {
+        tracker.UpdateTouchControl(touches);
+        std::string out;
+        for (const TouchControlData& t : touches) {
+            const char* s = t._status == TouchStatus::Start ? "S" : t._status == TouchStatus::Down ? "D" : "U";
+            out += (out.empty() ? "" : " ") + std::to_string(t._id) + ":" + s;
+        }
+        return out;
+    }
+    eng::Vec3 startOfLast() const { return touches.back()._startPosition; }
+
+    eng::World world;
+    LoadedWorld::Scope scene;
+    eng::ScriptedInput* input = nullptr;
+    TouchController tracker;
+    std::vector<TouchControlData> touches;
+};
+
+TEST_F(TouchTrackingInWorld, TheSameFingerLandingTheFrameAfterItLiftedIsANewTouch) {
+    input->fingerDown(0, {100, 100});
+    EXPECT_EQ(frame(), "0:S");
+    input->fingerUp(0);
+    EXPECT_EQ(frame(), "0:D") << "the frame the engine reports the lift";
+    input->fingerDown(0, {400, 300});
+    EXPECT_EQ(frame(), "0:U 0:S");
+    EXPECT_EQ(startOfLast(), eng::Vec3(400, 300, 0));
+    EXPECT_EQ(update(), "0:D") << "a second call in the same frame continues the new touch";
+    EXPECT_EQ(frame(), "0:D");
+    input->fingerUp(0);
+    frame();
+    EXPECT_EQ(frame(), "0:U");
+    EXPECT_EQ(frame(), "");
+}
+
+TEST_F(TouchTrackingInWorld, LiftAndLandOfOneFingerBeforeAFrameEndOneTouchAndStartAnother) {
+    input->fingerDown(0, {100, 100});
+    EXPECT_EQ(frame(), "0:S");
+    input->fingerUp(0);
+    input->fingerDown(0, {400, 300});
+    EXPECT_EQ(frame(), "0:D");
+    EXPECT_EQ(frame(), "0:U 0:S");
+    EXPECT_EQ(startOfLast(), eng::Vec3(400, 300, 0));
+    EXPECT_EQ(frame(), "0:D");
+}
+
+TEST_F(TouchTrackingInWorld, AnotherFingerLandingOnTheIdOfALiftedOneIsANewTouch) {
+    for (bool sameFrame : {false, true}) {
+        SCOPED_TRACE(sameFrame ? "lift and land before one frame" : "land in the frame after the lift");
+        tracker.Reset();
+        input->fingerDown(0, {100, 100});
+        input->fingerDown(1, {800, 100});
+        EXPECT_EQ(frame(), "0:S 1:S");
+        input->fingerUp(0);
+        if (sameFrame) input->fingerDown(0, {500, 500});
+        EXPECT_EQ(frame(), "0:D 1:D");
+        if (!sameFrame) input->fingerDown(0, {500, 500});
+        EXPECT_EQ(frame(), "0:U 1:D 0:S");
+        EXPECT_EQ(startOfLast(), eng::Vec3(500, 500, 0));
+        EXPECT_EQ(frame(), "1:D 0:D");
+        input->fingerUp(0);
+        input->fingerUp(1);
+        frame();
+        frame();
+        EXPECT_EQ(frame(), "");
+    }
+}
+
+}  // namespace
+}  // namespace rv

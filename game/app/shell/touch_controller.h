@@ -34,6 +34,10 @@ struct PlatformTouch {
     eng::Vec2 position;
     eng::Vec2 deltaPosition;
     float deltaTime = 0;
+    // The first frame of this contact. A finger id can be reused at once: a
+    // contact that begins on the id of a finger lifted a frame ago is a new
+    // touch, not the old one going on.
+    bool began = false;
 };
 
 class TouchController : public Singleton<TouchController> {
@@ -55,6 +59,7 @@ public:
 
 private:
     bool IsExcluded(int fingerId) const;
+    bool IsFresh(const PlatformTouch& touch, const std::vector<TouchControlData>& newTouches) const;
 
     std::vector<TouchControlData> _touchDatas;
     std::vector<int> _exclusiveFingerID;
