@@ -85,6 +85,12 @@ TEST_F(ParticleTouchScenario, FingerHeldThirtyFramesDigsOnce) {
     EXPECT_EQ(stage->copiesSeen.size(), 2u) << "the next touch digs again";
 }
 
+TEST_F(ParticleTouchScenario, ATapRightAfterATapOfTheSameFingerDigsAgain) {
+    stage->effect = EParticleType::FX_Digg;
+    s.tap({500, 400}).tap({700, 400});
+    EXPECT_EQ(stage->copiesSeen.size(), 2u) << "the second tap lands the frame after the first one lifted";
+}
+
 TEST_F(ParticleTouchScenario, DraggedBubblesAreOneCopyFollowingTheFinger) {
     stage->effect = EParticleType::FX_CleanBubble;
     s.press({500, 400}).moveTo({800, 300}, 10);

@@ -137,8 +137,8 @@ TEST(TouchControllerInWorld, ReadsTheLoadedWorldsTouchesAndGameTime) {
 namespace rv {
 namespace {
 
-// The tracker over a world's own input: the engine reports a lifted finger as
-// ended for one frame, and a finger id that lands again right after is a new
+// The tracker over a world's own input: a touch the engine reports as ended
+// has left the screen, and a finger id that lands again right after is a new
 // contact that must start a new tracked touch.
 class TouchTrackingInWorld : public ::testing::Test {
 protected:
@@ -174,15 +174,14 @@ TEST_F(TouchTrackingInWorld, TheSameFingerLandingTheFrameAfterItLiftedIsANewTouc
     input->fingerDown(0, {100, 100});
     EXPECT_EQ(frame(), "0:S");
     input->fingerUp(0);
-    EXPECT_EQ(frame(), "0:D") << "the frame the engine reports the lift";
+    EXPECT_EQ(frame(), "0:U") << "in the frame the engine reports the lift";
     input->fingerDown(0, {400, 300});
-    EXPECT_EQ(frame(), "0:U 0:S");
+    EXPECT_EQ(frame(), "0:S");
     EXPECT_EQ(startOfLast(), eng::Vec3(400, 300, 0));
     EXPECT_EQ(update(), "0:D") << "a second call in the same frame continues the new touch";
     EXPECT_EQ(frame(), "0:D");
-    input->fingerUp(0);
-    frame();
-    EXPECT_EQ(frame(), "0:U");
+    input->fingerCancel(0);
+    EXPECT_EQ(frame(), "0:U") << "a cancelled touch leaves the screen too";
     EXPECT_EQ(frame(), "");
 }
 
@@ -191,8 +190,8 @@ TEST_F(TouchTrackingInWorld, LiftAndLandOfOneFingerBeforeAFrameEndOneTouchAndSta
     EXPECT_EQ(frame(), "0:S");
     input->fingerUp(0);
     input->fingerDown(0, {400, 300});
-    EXPECT_EQ(frame(), "0:D");
-    EXPECT_EQ(frame(), "0:U 0:S");
+    EXPECT_EQ(frame(), "0:U");
+    EXPECT_EQ(frame(), "0:S");
     EXPECT_EQ(startOfLast(), eng::Vec3(400, 300, 0));
     EXPECT_EQ(frame(), "0:D");
 }
@@ -206,15 +205,14 @@ TEST_F(TouchTrackingInWorld, AnotherFingerLandingOnTheIdOfALiftedOneIsANewTouch)
         EXPECT_EQ(frame(), "0:S 1:S");
         input->fingerUp(0);
         if (sameFrame) input->fingerDown(0, {500, 500});
-        EXPECT_EQ(frame(), "0:D 1:D");
+        EXPECT_EQ(frame(), "0:U 1:D");
         if (!sameFrame) input->fingerDown(0, {500, 500});
-        EXPECT_EQ(frame(), "0:U 1:D 0:S");
+        EXPECT_EQ(frame(), "1:D 0:S");
         EXPECT_EQ(startOfLast(), eng::Vec3(500, 500, 0));
         EXPECT_EQ(frame(), "1:D 0:D");
         input->fingerUp(0);
         input->fingerUp(1);
-        frame();
-        frame();
+        EXPECT_EQ(frame(), "1:U 0:U");
         EXPECT_EQ(frame(), "");
     }
 }

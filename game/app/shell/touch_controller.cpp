@@ -8,16 +8,8 @@
 namespace rv {
 namespace {
 
-// Whether a platform touch is the contact a tracked touch follows. A contact
-// that has just begun on the id of a tracked touch is another finger (the
-// tracked one has lifted), unless the tracked touch was itself picked up from
-// it by an earlier call in the same frame.
-bool continues(const TouchControlData& data, const PlatformTouch& touch) {
-    return touch.fingerId == data._id && (!touch.began || data._status == TouchStatus::Start);
-}
-
-const PlatformTouch* findContact(std::span<const PlatformTouch> touches, const TouchControlData& data) {
-    auto found = std::find_if(touches.begin(), touches.end(), [&](const PlatformTouch& t) { return continues(data, t); });
+const PlatformTouch* findFinger(std::span<const PlatformTouch> touches, int fingerId) {
+    auto found = std::find_if(touches.begin(), touches.end(), [&](const PlatformTouch& t) { return t.fingerId == fingerId; });
     return found == touches.end() ? nullptr : &*found;
 }
 
@@ -28,9 +20,13 @@ void TouchController::UpdateTouchControl(std::vector<TouchControlData>& result) 
     float gameTime = 0;
     if (eng::World* world = LoadedWorld::Get()) {
         gameTime = world->time().time();
-        for (const eng::Touch& touch : world->input().touches())
-            _frameTouches.push_back({touch.fingerId, touch.position, touch.deltaPosition, touch.deltaTime,
-                                     touch.phase == eng::TouchPhase::Began});
+        for (const eng::Touch& touch : world->input().touches()) {
+            // A touch the engine reports as ended or cancelled has left the
+            // screen in this frame: its tracked touch is reported Up now, and
+            // its finger id is free for a contact that lands in the next frame.
+            if (touch.phase == eng::TouchPhase::Ended || touch.phase == eng::TouchPhase::Cancelled) continue;
+            _frameTouches.push_back({touch.fingerId, touch.position, touch.deltaPosition, touch.deltaTime});
+        }
     }
     UpdateTouchControl(result, _frameTouches, gameTime);
 }
@@ -44,23 +40,13 @@ bool TouchController::IsExcluded(int fingerId) const {
     return std::find(_exclusiveFingerID.begin(), _exclusiveFingerID.end(), fingerId) != _exclusiveFingerID.end();
 }
 
-// A finger that was on the screen in the last update is excluded; a contact
-// that begins now was not on the screen, even on an excluded id, so it is
-// picked up unless this call or a tracked touch already has it.
-bool TouchController::IsFresh(const PlatformTouch& touch, const std::vector<TouchControlData>& newTouches) const {
-    const auto taken = [&](const TouchControlData& d) { return d._id == touch.fingerId; };
-    if (std::any_of(newTouches.begin(), newTouches.end(), taken)) return false;
-    if (!touch.began) return !IsExcluded(touch.fingerId);
-    return std::none_of(_touchDatas.begin(), _touchDatas.end(), [&](const TouchControlData& d) { return continues(d, touch); });
-}
-
 void TouchController::UpdateTouchControl(std::vector<TouchControlData>& result, std::span<const PlatformTouch> touches,
                                          float gameTime) {
     result.clear();
 
     std::vector<TouchControlData> newTouches;
     while (_touchDatas.size() + newTouches.size() < static_cast<std::size_t>(MAX_TOUCH_NUM)) {
-        auto fresh = std::find_if(touches.begin(), touches.end(), [&](const PlatformTouch& t) { return IsFresh(t, newTouches); });
+        auto fresh = std::find_if(touches.begin(), touches.end(), [&](const PlatformTouch& t) { return !IsExcluded(t.fingerId); });
         if (fresh == touches.end()) break;
         TouchControlData data;
         data._id = fresh->fingerId;
@@ -74,7 +60,7 @@ void TouchController::UpdateTouchControl(std::vector<TouchControlData>& result, 
     }
 
     for (TouchControlData& data : _touchDatas) {
-        const PlatformTouch* touch = findContact(touches, data);
+        const PlatformTouch* touch = findFinger(touches, data._id);
         if (touch == nullptr) {
             data._status = TouchStatus::Up;
             continue;

@@ -34,10 +34,6 @@ struct PlatformTouch {
     eng::Vec2 position;
     eng::Vec2 deltaPosition;
     float deltaTime = 0;
-    // The first frame of this contact. A finger id can be reused at once: a
-    // contact that begins on the id of a finger lifted a frame ago is a new
-    // touch, not the old one going on.
-    bool began = false;
 };
 
 class TouchController : public Singleton<TouchController> {
@@ -45,10 +41,11 @@ public:
     static constexpr int MAX_TOUCH_NUM = 5;
 
     // One step over the touches and game time of the loaded world's frame;
-    // without a loaded world no finger is on the screen.
+    // touches that ended or were cancelled in that frame are off the screen,
+    // and without a loaded world no finger is on the screen.
     void UpdateTouchControl(std::vector<TouchControlData>& result);
 
-    // Advances tracking by one step over the given platform touches at game
+    // Advances tracking by one step over the fingers on the screen at game
     // time `gameTime` and fills `result` with the tracked touches, oldest first.
     void UpdateTouchControl(std::vector<TouchControlData>& result, std::span<const PlatformTouch> touches,
                             float gameTime);
@@ -59,7 +56,6 @@ public:
 
 private:
     bool IsExcluded(int fingerId) const;
-    bool IsFresh(const PlatformTouch& touch, const std::vector<TouchControlData>& newTouches) const;
 
     std::vector<TouchControlData> _touchDatas;
     std::vector<int> _exclusiveFingerID;
