@@ -182,7 +182,7 @@ TEST_F(DragTest, ATapPicksUpAndReleasesAndReadsAsAClick) {
     ImageFragment& f = fragment("Fragment", {500, 500}, true);
     s.press(at(f));
     EXPECT_TRUE(f.IsSelected());
-    s.release().runFrames(1);  // the tracker reports the lift in the frame after it
+    s.release();  // the tracker reports the lift in the frame it is seen
     EXPECT_FALSE(f.IsSelected());
     EXPECT_TRUE(f.IsClicked());
     s.runFrames(1);
@@ -193,7 +193,7 @@ TEST_F(DragTest, AHoldTimeCountsOnlyWhileHeldAndAddsUpOverPresses) {
     s.app().setFrameTime(0.125f);
     ImageFragment& f = fragment("Fragment", {500, 500}, true);
     f.NeedTimer(0.5f);
-    s.press(at(f)).hold(1).release().runFrames(1);  // three frames held: 0.375 s
+    s.press(at(f)).hold(2).release().runFrames(1);  // three frames held: 0.375 s
     EXPECT_FALSE(f.IsSelected());
     s.press(at(f));
     EXPECT_FALSE(f.IsSelected()) << "0.5 s is not more than 0.5 s";
