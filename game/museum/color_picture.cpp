@@ -13,6 +13,7 @@
 #include "engine/io/asset_system.h"
 #include "engine/ui/image.h"
 #include "game/data/cultural_relic.h"
+#include "game/framework/math_utility.h"
 
 namespace rv {
 
@@ -116,7 +117,6 @@ void ColorPicture::StampDisc(eng::Vec2 centre) {
         _offsets.push_back(dx);
         _columns.push_back(static_cast<int>(centre.x + dx + _textureWidth / 2));
     }
-    const int count = static_cast<int>(_offsets.size());
     const eng::Color32 paint = _currentColor.toColor32();
     eng::PixelRect band{};
     int bandRows = 0;
@@ -128,15 +128,9 @@ void ColorPicture::StampDisc(eng::Vec2 centre) {
     for (float dy = -r; dy < r; dy += 1) {
         const int row = static_cast<int>(centre.y + dy + _textureHeight / 2);
         if (row < 0 || row >= height) continue;
-        const auto inside = [&](int i) { return _offsets[i] * _offsets[i] + dy * dy <= r * r; };
-        const float reach = std::sqrt(std::max(0.0f, r * r - dy * dy));
-        int first = std::clamp(static_cast<int>(std::ceil(r - reach)), 0, count - 1);
-        while (first > 0 && inside(first - 1)) --first;
-        while (first < count && !inside(first)) ++first;
-        if (first == count) continue;
-        int last = std::clamp(static_cast<int>(std::floor(r + reach)), first, count - 1);
-        while (last + 1 < count && inside(last + 1)) ++last;
-        while (last > first && !inside(last)) --last;
+        const MathUtility::DabSpan span = MathUtility::DabRowSpan(_offsets, dy, r);
+        if (!span.found) continue;
+        const int first = span.first, last = span.last;
         const int from = std::max(_columns[first], 0), to = std::min(_columns[last], width - 1);
         if (from > to) continue;
         eng::Color32* rowTexels = texels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);

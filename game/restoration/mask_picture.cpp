@@ -1,4 +1,5 @@
 #include "game/restoration/mask_picture.h"
+#include "game/framework/math_utility.h"
 
 #include <algorithm>
 #include <bit>
@@ -159,15 +160,9 @@ void MaskPicture::ClearDisc(eng::Vec2 centre) {
     for (float dy = -r; dy < r; dy += 1, ++j) {
         const int row = static_cast<int>(centre.y + dy + _textureHeight / 2);
         if (row < 0 || row >= height || count == 0) continue;
-        const auto inside = [&](int i) { return _offsets[i] * _offsets[i] + dy * dy <= r * r; };
-        const float reach = std::sqrt(std::max(0.0f, r * r - dy * dy));
-        int first = std::clamp(static_cast<int>(std::ceil(r - reach)), 0, count - 1);
-        while (first > 0 && inside(first - 1)) --first;
-        while (first < count && !inside(first)) ++first;
-        if (first == count) continue;
-        int last = std::clamp(static_cast<int>(std::floor(r + reach)), first, count - 1);
-        while (last + 1 < count && inside(last + 1)) ++last;
-        while (last > first && !inside(last)) --last;
+        const MathUtility::DabSpan span = MathUtility::DabRowSpan(_offsets, dy, r);
+        if (!span.found) continue;
+        const int first = span.first, last = span.last;
         eng::Color32* rowTexels = texels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
         Band& band = _bands[static_cast<std::size_t>(j / kBandRows)];
         if (_breaks[last] == _breaks[first]) {
