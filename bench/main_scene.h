@@ -22,7 +22,10 @@ inline std::filesystem::path benchBuildFolder() {
     return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
 }
 
-inline bool loadMainScene(eng::World& world) {
+// `dataFolder` holds the run's save file (a caller that needs a first start
+// removes it first).
+inline bool loadMainScene(eng::World& world,
+                          const std::filesystem::path& dataFolder = std::filesystem::temp_directory_path() / "relicvale-bench-saves") {
     eng::EngineSetup setup;
     setup.contentFolder = RV_SOURCE_DIR "/content";
     setup.artFolder = benchBuildFolder() / "content" / "art";
@@ -30,7 +33,7 @@ inline bool loadMainScene(eng::World& world) {
     rv::AddCleanMaterials(world.system<eng::AssetSystem>()->library());
     auto& device = world.addSystem<eng::FixedDeviceServices>();
     device.language = "English";
-    device.dataFolder = std::filesystem::temp_directory_path() / "relicvale-bench-saves";
+    device.dataFolder = dataFolder;
     rv::LoadTranslationFolder(setup.contentFolder / "localization", rv::Localization::Of(world));
     rv::LoadedWorld::Set(&world);  // scene singletons look here while the scene wakes up
     const eng::SceneTypes types = rv::MakeSceneTypes();

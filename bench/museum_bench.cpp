@@ -16,6 +16,7 @@
 #include "engine/io/scene_loader.h"
 #include "engine/io/scene_types.h"
 #include "engine/ui/button.h"
+#include "bench/main_scene.h"
 #include "engine/ui/screen_point.h"
 #include "game/app/game_flow.h"
 #include "game/app/game_types.h"
@@ -38,17 +39,10 @@ void BM_Museum_Frame(benchmark::State& state) {
     eng::HeadlessApp app({.frameTime = 1.0f / 60, .screen = {1920, 1080}});
     eng::World& world = app.world();
     rv::LoadedWorld::Scope scope(world);
-    eng::EngineSetup setup;
-    setup.contentFolder = RV_SOURCE_DIR "/content";
-    setup.artFolder = RV_BINARY_DIR "/content/art";
-    eng::installEngineSystems(world, setup);
     const std::filesystem::path saves = std::filesystem::temp_directory_path() / "relicvale-bench-museum";
-    std::filesystem::remove_all(saves);
-    world.addSystem<eng::FixedDeviceServices>().dataFolder = saves;
-    const eng::SceneTypes types = rv::MakeSceneTypes();
-    const eng::SceneLoader loader(types, world.system<eng::AssetSystem>()->library(), RV_SOURCE_DIR "/content");
-    if (const auto loaded = loader.load(world, "scenes/main.json"); !loaded) {
-        state.SkipWithError(loaded.error.c_str());
+    std::filesystem::remove_all(saves);  // a first start
+    if (!rvbench::loadMainScene(world, saves)) {
+        state.SkipWithError("the main scene did not load");
         return;
     }
     app.runSeconds(1);
