@@ -9,6 +9,8 @@
 #include "engine/core/log.h"
 #include "game/app/level_launch.h"
 #include "game/framework/loaded_world.h"
+#include "game/restoration/game_mode.h"
+#include "game/restoration/game_scene.h"
 #include "tests/support/scenario.h"
 #include "tools/player/scripted_player.h"
 
@@ -55,6 +57,17 @@ public:
             _scenario.runFrames(1);
         }
         return done();
+    }
+
+    // Runs until the level is at `stage` and the stage scene in the container
+    // `container` is a playable `Scene`; none if that never comes.
+    template <class Scene>
+    Scene* PlayableStage(BronzeAndCeramicGameMode::EStage stage, const char* container) {
+        if (!RunUntil([&] { return Mode() && Mode()->CurrentStage() == stage; }, kTransitionFrames)) return nullptr;
+        GameScene* holder = Container(container);
+        auto* scene = holder ? dynamic_cast<Scene*>(holder->Scene()) : nullptr;
+        if (scene == nullptr || !RunUntil([&] { return scene->IsPlayable(); }, kTransitionFrames)) return nullptr;
+        return scene;
     }
 
     // One tap on the object, then a frame with no finger.

@@ -57,19 +57,7 @@ MuseumGameMode* Museum(LevelWorld& game) { return dynamic_cast<MuseumGameMode*>(
 // Plays the level, opened at its Repair stage, to the museum.
 void RepairToMuseum(LevelWorld& game) {
     ASSERT_TRUE(game.RunUntil([&] { return game.Mode() != nullptr; }, 60));
-    GameScene* repair = game.Container("RepairScene");
-    ASSERT_TRUE(game.RunUntil([&] { return repair->Scene() && repair->Scene()->IsPlayable(); },
-                              LevelWorld::kTransitionFrames));
-    if (auto* repairing = dynamic_cast<RepairGamePlayScene*>(repair->Scene())) {
-        PlayRepair(game, *repairing);
-        if (::testing::Test::HasFatalFailure()) return;
-    } else {
-        auto* stage = dynamic_cast<StandInGamePlayScene*>(repair->Scene());
-        ASSERT_NE(stage, nullptr);
-        game.Tap(stage->_finishButton->object());
-    }
-    ASSERT_TRUE(game.RunUntil([&] { return StateOf(game) == "museumscreen"; }, LevelWorld::kTransitionFrames))
-        << StateOf(game);
+    PlayRepairIntoMuseum(game);
 }
 
 // Drags an exhibit by its picture to a screen point and lets go; runs until it has landed.

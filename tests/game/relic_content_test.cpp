@@ -148,18 +148,6 @@ bool UnderABarrier(LevelWorld& level, const eng::SceneObject& object, const std:
     });
 }
 
-template <class Scene>
-Scene* PlayableStage(LevelWorld& level, Stage stage, const char* container) {
-    if (!level.RunUntil([&] { return level.Mode() && level.Mode()->CurrentStage() == stage; },
-                        LevelWorld::kTransitionFrames))
-        return nullptr;
-    GameScene* holder = level.Container(container);
-    auto* scene = holder ? dynamic_cast<Scene*>(holder->Scene()) : nullptr;
-    if (scene == nullptr || !level.RunUntil([&] { return scene->IsPlayable(); }, LevelWorld::kTransitionFrames))
-        return nullptr;
-    return scene;
-}
-
 class RelicContent : public ::testing::TestWithParam<CatalogueEntry> {
 protected:
     // The relic as the game loaded it into the level's world.
@@ -201,7 +189,7 @@ TEST_P(RelicContent, DigDealsEveryPieceOntoChildSizedSlotsHiddenUnderBarriers) {
     CulturalRelic* loaded = LoadedRelic(level);
     ASSERT_NE(loaded, nullptr);
     const CulturalRelicData* relic = &loaded->GetData();
-    auto* dig = PlayableStage<DigGamePlayScene>(level, Stage::Dig, "DigScene");
+    auto* dig = level.PlayableStage<DigGamePlayScene>(Stage::Dig, "DigScene");
     ASSERT_NE(dig, nullptr) << "Dig never became playable";
     ASSERT_FALSE(DealtPictures(*relic).empty()) << "the relic lists no pieces";
     EXPECT_EQ(dig->DealtCount(), static_cast<int>(DealtPictures(*relic).size())) << "a piece found no free slot";
@@ -228,7 +216,7 @@ TEST_P(RelicContent, CleanLaysEveryPieceOnTheScreenAndWashedPiecesStayBehindTheG
     CulturalRelic* loaded = LoadedRelic(level);
     ASSERT_NE(loaded, nullptr);
     const CulturalRelicData* relic = &loaded->GetData();
-    auto* clean = PlayableStage<CleanGamePlayScene>(level, Stage::Clean, "CleanScene");
+    auto* clean = level.PlayableStage<CleanGamePlayScene>(Stage::Clean, "CleanScene");
     ASSERT_NE(clean, nullptr) << "Clean never became playable";
     ASSERT_EQ(clean->Pieces().size(), DealtPictures(*relic).size()) << "a piece has no slot on the table";
     for (const eng::Ref<DirtyItemPiece>& piece : clean->Pieces()) {
@@ -269,7 +257,7 @@ TEST_P(RelicContent, CatalogueAndRepairFragmentsMatchTheCutPieces) {
     for (const Json& piece : cut["pieces"]) cutNames.push_back(folder + "/" + piece["name"].get<std::string>());
     EXPECT_EQ(DealtPictures(*relic), cutNames) << "the catalogue's pieces are not the cut pieces";
 
-    auto* repair = PlayableStage<RepairGamePlayScene>(level, Stage::Repair, "RepairScene");
+    auto* repair = level.PlayableStage<RepairGamePlayScene>(Stage::Repair, "RepairScene");
     ASSERT_NE(repair, nullptr) << "Repair never became playable";
     EXPECT_FALSE(repair->Decoys().empty()) << "nothing to tell the real pieces from";
     for (const eng::Ref<ImageFragment>& decoy : repair->Decoys()) {

@@ -7,10 +7,12 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
+#include "game/app/game_flow.h"
 #include "game/restoration/complete_item.h"
 #include "game/restoration/image_fragment.h"
 #include "game/restoration/mask_picture.h"
 #include "game/restoration/repair_game_play_scene.h"
+#include "game/restoration/stand_in_game_play_scene.h"
 #include "tests/game/clean_helpers.h"
 #include "tests/game/level_world.h"
 
@@ -78,6 +80,25 @@ void PlayRepair(LevelWorld& level, RepairGamePlayScene& scene) {
     EXPECT_TRUE(player.DecoyRefused()) << "the decoy did not go back";
     // The stage has ended here and its scene may be gone: the finished play
     // is what says every fragment found its place.
+}
+
+void PlayRepairIntoMuseum(LevelWorld& level) {
+    GameScene* repair = level.Container("RepairScene");
+    ASSERT_NE(repair, nullptr);
+    ASSERT_TRUE(level.RunUntil([&] { return repair->Scene() && repair->Scene()->IsPlayable(); },
+                               LevelWorld::kTransitionFrames))
+        << "RepairScene never became playable";
+    if (auto* repairing = dynamic_cast<RepairGamePlayScene*>(repair->Scene())) {
+        PlayRepair(level, *repairing);
+        if (::testing::Test::HasFatalFailure()) return;
+    } else {
+        auto* stage = dynamic_cast<StandInGamePlayScene*>(repair->Scene());
+        ASSERT_NE(stage, nullptr);
+        level.Tap(stage->_finishButton->object());
+    }
+    ASSERT_TRUE(level.RunUntil([&] { return level.Flow().GetCurStateName() == "museumscreen"; },
+                               LevelWorld::kTransitionFrames))
+        << level.Flow().GetCurStateName();
 }
 
 }  // namespace rv::test

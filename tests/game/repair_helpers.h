@@ -36,5 +36,8 @@ void PressCheck(LevelWorld& level, RepairGamePlayScene& scene);
 // and refused), waiting for the tool, rubbing, the check button, until the
 // stage goes.
 void PlayRepair(LevelWorld& level, RepairGamePlayScene& scene);
+// Waits for the level's Repair stage, plays it (a stand-in stage by its
+// finish button) and runs until the museum is shown.
+void PlayRepairIntoMuseum(LevelWorld& level);
 
 }  // namespace rv::test

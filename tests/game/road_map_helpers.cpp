@@ -68,19 +68,8 @@ void FinishRunningLevel(LevelWorld& game) {
     ASSERT_NE(cleaning, nullptr);
     PlayClean(game, *cleaning);
     if (::testing::Test::HasFatalFailure()) return;
-    GameScene* repair = game.Container("RepairScene");
-    ASSERT_TRUE(game.RunUntil([&] { return repair->Scene() && repair->Scene()->IsPlayable(); }, LevelWorld::kTransitionFrames))
-        << "RepairScene never became playable";
-    if (auto* repairing = dynamic_cast<RepairGamePlayScene*>(repair->Scene())) {
-        PlayRepair(game, *repairing);
-        if (::testing::Test::HasFatalFailure()) return;
-    } else {
-        auto* stage = dynamic_cast<StandInGamePlayScene*>(repair->Scene());
-        ASSERT_NE(stage, nullptr);
-        game.Tap(stage->_finishButton->object());
-    }
-    ASSERT_TRUE(game.RunUntil([&] { return StateOf(game) == "museumscreen"; }, LevelWorld::kTransitionFrames))
-        << StateOf(game);
+    PlayRepairIntoMuseum(game);
+    if (::testing::Test::HasFatalFailure()) return;
     // The museum opens under the transition, which then uncovers it.
     auto* transition = game.Ui().Controller<TransitionScene>("TransitionScene");
     ASSERT_TRUE(game.RunUntil([&] { return !transition->IsBusy(); }, LevelWorld::kTransitionFrames));

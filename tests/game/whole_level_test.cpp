@@ -24,18 +24,6 @@ namespace {
 
 using Stage = BronzeAndCeramicGameMode::EStage;
 
-template <class Scene>
-Scene* PlayableStage(LevelWorld& level, Stage stage, const char* container) {
-    if (!level.RunUntil([&] { return level.Mode() && level.Mode()->CurrentStage() == stage; },
-                        LevelWorld::kTransitionFrames))
-        return nullptr;
-    GameScene* holder = level.Container(container);
-    auto* scene = holder ? dynamic_cast<Scene*>(holder->Scene()) : nullptr;
-    if (scene == nullptr || !level.RunUntil([&] { return scene->IsPlayable(); }, LevelWorld::kTransitionFrames))
-        return nullptr;
-    return scene;
-}
-
 class WholeLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(WholeLevel, PlaysFromTheFirstBarrierToTheRepairedRelicAndSavesIt) {
@@ -52,12 +40,12 @@ TEST_P(WholeLevel, PlaysFromTheFirstBarrierToTheRepairedRelicAndSavesIt) {
         level.PlayDig();
         ASSERT_FALSE(HasFatalFailure());
 
-        auto* clean = PlayableStage<CleanGamePlayScene>(level, Stage::Clean, "CleanScene");
+        auto* clean = level.PlayableStage<CleanGamePlayScene>(Stage::Clean, "CleanScene");
         ASSERT_NE(clean, nullptr) << "Clean never became playable";
         PlayClean(level, *clean);
         ASSERT_FALSE(HasFatalFailure());
 
-        auto* repair = PlayableStage<RepairGamePlayScene>(level, Stage::Repair, "RepairScene");
+        auto* repair = level.PlayableStage<RepairGamePlayScene>(Stage::Repair, "RepairScene");
         ASSERT_NE(repair, nullptr) << "Repair never became playable";
         EXPECT_FALSE(level.Flow().CurrentUser()->IsCulturalRelicUnlocked(relicId));
         PlayRepair(level, *repair);
