@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/offscreen_window.h"
 #include "engine/core/log.h"
 #include "engine/core/material.h"
 #include "engine/core/scene_object.h"
@@ -31,13 +32,7 @@ constexpr float kStep = 6;  // texels the finger moves per frame
 class StrokeFrames {
 public:
     explicit StrokeFrames(rv::EBrushStyle style) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("MESA_SHADER_CACHE_DIR", (std::filesystem::temp_directory_path() / "relicvale-mesa-cache").c_str(), 0);
-        eng::log::setMinimumLevel(eng::LogLevel::Warning);
-        eng::WindowConfig config;
-        config.width = 64;
-        config.height = 64;
-        window_ = eng::Window::open(config);
+        window_ = rvbench::openOffscreenWindow();
         if (window_) gpu_ = std::make_unique<eng::GpuTextures>(window_->renderer());
         auto lines = eng::decodePngFile(RV_BINARY_DIR "/content/art/relics/bronze_cauldron/line.png");
         if (!lines) return;

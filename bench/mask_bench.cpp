@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/offscreen_window.h"
 #include "engine/core/log.h"
 #include "engine/core/material.h"
 #include "engine/core/scene_object.h"
@@ -58,13 +59,7 @@ std::shared_ptr<eng::Material> threeLayers() {
 class RubFrames {
 public:
     explicit RubFrames(int size) : size_(size) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("MESA_SHADER_CACHE_DIR", (std::filesystem::temp_directory_path() / "relicvale-mesa-cache").c_str(), 0);
-        eng::log::setMinimumLevel(eng::LogLevel::Warning);
-        eng::WindowConfig config;
-        config.width = 64;
-        config.height = 64;
-        window_ = eng::Window::open(config);
+        window_ = rvbench::openOffscreenWindow();
         if (window_) gpu_ = std::make_unique<eng::GpuTextures>(window_->renderer());
         eng::SceneObject& o = world_.createObject("Piece");
         o.transform().makeRect();

@@ -40,25 +40,9 @@ void BM_Museum_Frame(benchmark::State& state) {
     eng::World& world = app.world();
     rv::LoadedWorld::Scope scope(world);
     const std::filesystem::path saves = std::filesystem::temp_directory_path() / "relicvale-bench-museum";
-    std::filesystem::remove_all(saves);  // a first start
-    if (!rvbench::loadMainScene(world, saves)) {
-        state.SkipWithError("the main scene did not load");
-        return;
-    }
-    app.runSeconds(1);
-    eng::SceneObject* start = world.find("Main/UI/StartScreen/StartButton");
-    rv::GameFlow& flow = world.findComponent<rv::MainGameStateMachine>()->Flow();
-    if (start == nullptr) {
-        state.SkipWithError("the start screen has no start button");
-        return;
-    }
-    app.input().fingerDown(0, eng::canvasWorldToScreen(*start, start->transform().position()));
-    app.runFrame();
-    app.input().fingerUp(0);
-    if (!app.runUntil([&] { return flow.GetCurStateName() == "levelscreen"; }, 600)) {
-        state.SkipWithError("the map never opened");
-        return;
-    }
+    rv::GameFlow* started = rvbench::startToMap(app, state, saves);
+    if (started == nullptr) return;
+    rv::GameFlow& flow = *started;
     // Every relic repaired, then the museum button.
     rv::User* user = flow.CurrentUser();
     const int relics = rv::CulturalRelicCenter::Instance()->GetCulturalRelicsCount();

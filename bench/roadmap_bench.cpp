@@ -34,27 +34,7 @@ void BM_Map_Frame(benchmark::State& state) {
     eng::World& world = app.world();
     rv::LoadedWorld::Scope scope(world);
     const std::filesystem::path saves = std::filesystem::temp_directory_path() / "relicvale-bench-map";
-    std::filesystem::remove_all(saves);  // a first start
-    if (!rvbench::loadMainScene(world, saves)) {
-        state.SkipWithError("the main scene did not load");
-        return;
-    }
-    // The start button, then the slide up to the map.
-    app.runSeconds(1);
-    eng::SceneObject* start = world.find("Main/UI/StartScreen/StartButton");
-    rv::GameFlow& flow = world.findComponent<rv::MainGameStateMachine>()->Flow();
-    if (start == nullptr) {
-        state.SkipWithError("the start screen has no start button");
-        return;
-    }
-    const eng::Vec2 at = eng::canvasWorldToScreen(*start, start->transform().position());
-    app.input().fingerDown(0, at);
-    app.runFrame();
-    app.input().fingerUp(0);
-    if (!app.runUntil([&] { return flow.GetCurStateName() == "levelscreen"; }, 600)) {
-        state.SkipWithError("the map never opened");
-        return;
-    }
+    if (rvbench::startToMap(app, state, saves) == nullptr) return;
     rv::LevelScreen* map = rv::UIManager::Instance()->Controller<rv::LevelScreen>("LevelScreen");
     rv::RoadmapCar* car = map ? map->Car() : nullptr;
     if (car == nullptr || map->Levels().size() < 2) {
