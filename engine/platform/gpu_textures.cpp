@@ -123,6 +123,15 @@ void GpuTextures::decodeAhead(const std::vector<std::shared_ptr<Texture>>& textu
                            it->second.height == t->height();
         if (!onGpu && std::find(pending.begin(), pending.end(), t.get()) == pending.end()) pending.push_back(t.get());
     }
+    // Each picture decoded ahead keeps its texels until it is drawn and goes
+    // up: past the budget, the rest decode one at a time where they are drawn.
+    std::size_t bytes = 0, ahead = 0;
+    while (ahead < pending.size()) {
+        bytes += static_cast<std::size_t>(std::max(pending[ahead]->width(), 0)) * static_cast<std::size_t>(std::max(pending[ahead]->height(), 0)) * 4;
+        if (ahead > 0 && bytes > kDecodeAheadBytes) break;
+        ++ahead;
+    }
+    pending.resize(ahead);
     if (pending.size() < 2) return;  // one decodes where it is drawn
     std::vector<std::future<void>> decoding;
     for (const Texture* t : pending) decoding.push_back(std::async(std::launch::async, [t] { t->decode(); }));

@@ -73,6 +73,20 @@ std::array<Vec2, 4> snappedToPixels(const std::array<Vec2, 4>& q, int width, int
     return {{{left, bottom}, {left, top}, {right, top}, {right, bottom}}};
 }
 
+// Whether any of the quad can reach the target: a quad wholly past one of
+// its edges shows nothing, so its picture need not even be decoded. The
+// margin covers sampling and edge smoothing.
+bool reachesTarget(const std::array<Vec2, 4>& q, Vec2 target) {
+    constexpr float kMargin = 2;
+    float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+    for (const Vec2& p : q) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    // NaN corners compare false everywhere and are drawn (and show nothing) as before.
+    return !(x1 < -kMargin || y1 < -kMargin || x0 > target.x + kMargin || y0 > target.y + kMargin);
+}
+
 Color tintOf(const Image& image) {
     const Color c = image.drawColor();
     const Material* m = image.renderMaterial();
@@ -343,11 +357,16 @@ std::size_t SceneRenderer::updateLayer(int width, int height, bool uploaded) {
 void SceneRenderer::decodeAhead(const std::vector<RenderItem>& items) {
     std::vector<std::shared_ptr<Texture>>& pictures = aheadScratch_;
     pictures.clear();
-    for (const RenderItem& item : items)
-        if (item.kind == RenderItem::Kind::Graphic)
-            if (auto* image = dynamic_cast<Image*>(item.component); image && image->sprite && image->sprite->texture() &&
-                                                                    !image->sprite->texture()->hasCpuCopy() && tintOf(*image).a > 0)
-                pictures.push_back(image->sprite->texture());
+    for (const RenderItem& item : items) {
+        if (item.kind != RenderItem::Kind::Graphic) continue;
+        auto* image = dynamic_cast<Image*>(item.component);
+        if (!image || !image->sprite || !image->sprite->texture() || image->sprite->texture()->hasCpuCopy() ||
+            tintOf(*image).a <= 0)
+            continue;
+        const Rect r = image->drawRect();
+        if (reachesTarget(localQuadToTarget(image->transform(), item.camera, r.min, r.max()), targetSize_))
+            pictures.push_back(image->sprite->texture());
+    }
     if (!pictures.empty()) textures_.decodeAhead(pictures);
 }
 
@@ -379,6 +398,10 @@ void SceneRenderer::drawImage(Image& image, const Camera* camera) {
     if (tint.a <= 0) return;
     const Rect r = image.drawRect();
     const Quad corners = localQuadToTarget(image.transform(), camera, r.min, r.max());
+    if (!reachesTarget(corners, targetSize_)) {
+        ++stats_.culled;
+        return;
+    }
     if (!image.sprite || !image.sprite->texture()) {
         addQuad(nullptr, corners, {}, tint, tint.a >= 1);
         return;

@@ -43,6 +43,7 @@ class World;
 struct RenderStats {
     int quads = 0;
     int batches = 0;
+    int culled = 0;           // pictures wholly off the target: not drawn, not decoded
     double buildSeconds = 0;  // our own work before anything goes to SDL
 };
 

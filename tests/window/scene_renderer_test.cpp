@@ -333,6 +333,31 @@ TEST_F(WindowTest, PicturesOfAHiddenScreenGiveUpTheirCopyAndDecodeAgainWhenShown
     EXPECT_FALSE(picture->hasCpuCopy());
 }
 
+// A long landscape scrolls past the window: its pictures beyond the window's
+// edges are neither decoded nor uploaded until they move into view, and one
+// that reaches in by a few pixels is drawn.
+TEST_F(WindowTest, PicturesWhollyOutsideTheWindowAreNotDecodedUntilTheyComeIntoView) {
+    std::vector<int> decodes(4, 0);
+    std::vector<eng::Image*> strip;
+    for (int i = 0; i < 4; ++i) {
+        auto picture = eng::Texture::deferred(8, 8, [&decodes, i](int w, int h) {
+            ++decodes[static_cast<std::size_t>(i)];
+            return std::optional(std::vector<eng::Color32>(static_cast<std::size_t>(w * h), eng::Color32{0, 0, 255, 255}));
+        });
+        auto& part = image("Part" + std::to_string(i), {float(i * (kWidth + 10)), 0}, {float(kWidth), float(kHeight)}, eng::Color::white());
+        part.sprite = eng::Sprite::over(picture);
+        strip.push_back(&part);
+    }
+    auto p = frame();
+    EXPECT_TRUE(near(at(p, 100, 50), kBlue));
+    EXPECT_EQ(decodes, (std::vector<int>{1, 0, 0, 0}));
+    EXPECT_GT(renderer->lastFrame().culled, 0);
+    for (eng::Image* part : strip) part->transform().setAnchoredPosition(part->transform().anchoredPosition() - eng::Vec2{13, 0});
+    p = frame();
+    EXPECT_EQ(decodes, (std::vector<int>{1, 1, 0, 0})) << "the second reaches 3 pixels in, the others stay out";
+    EXPECT_TRUE(near(at(p, kWidth - 1, 50), kBlue));
+}
+
 // People's runs draw a frame that changed in a small part only there, over the
 // frame before (or, where frames do not stay in the buffer, draw an unchanging
 // start of the frame once and copy it later): what shows must be the same as
