@@ -1,25 +1,14 @@
 #include "game/services/http_client.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
-
 #include "engine/app/device_services.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/services/curl_library.h"
 
 namespace rv {
 
-namespace {
-
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-}  // namespace
-
 struct HttpClient::Transfer {
+    const CurlLibrary* curl = nullptr;
     RequestId id = 0;
     CURL* easy = nullptr;
     std::string url;
@@ -30,7 +19,7 @@ struct HttpClient::Transfer {
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
+        if (easy) curl->easy_cleanup(easy);
     }
 
     static std::size_t Write(char* data, std::size_t size, std::size_t count, void* user) {
@@ -45,15 +34,19 @@ struct HttpClient::Transfer {
     }
 };
 
-HttpClient::HttpClient() {
-    InitCurlOnce();
-    _multi = curl_multi_init();
-}
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
-    for (auto& [id, transfer] : _transfers) curl_multi_remove_handle(static_cast<CURLM*>(_multi), transfer->easy);
+    for (auto& [id, transfer] : _transfers) _curl->multi_remove_handle(static_cast<CURLM*>(_multi), transfer->easy);
     _transfers.clear();
-    if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
+    if (_multi) _curl->multi_cleanup(static_cast<CURLM*>(_multi));
+}
+
+bool HttpClient::Ready() {
+    if (_multi) return true;
+    _curl = CurlLibrary::get();  // opened with the first request
+    if (_curl) _multi = _curl->multi_init();
+    return _multi != nullptr;
 }
 
 HttpClient* HttpClient::of(const eng::World& world) { return world.system<HttpClient>(); }
@@ -69,29 +62,31 @@ HttpClient::RequestId HttpClient::Get(const std::string& url, const HttpLimits& 
         return id;
     };
     if (!eng::isWebLink(url)) return refuse("not a web address");
+    if (!Ready()) return refuse("no transfer could be made");
     auto transfer = std::make_unique<Transfer>();
+    transfer->curl = _curl;
     transfer->id = id;
     transfer->url = url;
     transfer->maxBytes = limits.maxBytes;
     transfer->done = std::move(done);
-    CURL* easy = curl_easy_init();
-    if (easy == nullptr || _multi == nullptr) return refuse("no transfer could be made");
+    CURL* easy = _curl->easy_init();
+    if (easy == nullptr) return refuse("no transfer could be made");
     transfer->easy = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "RelicVale");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    if (curl_multi_add_handle(static_cast<CURLM*>(_multi), easy) != CURLM_OK) return refuse("the transfer could not start");
+    _curl->easy_setopt(easy, CURLOPT_URL, url.c_str());
+    _curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    _curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    _curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    _curl->easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
+    _curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+    _curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+    _curl->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+    _curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    _curl->easy_setopt(easy, CURLOPT_USERAGENT, "RelicVale");
+    _curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
+    _curl->easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    _curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+    _curl->easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    if (_curl->multi_add_handle(static_cast<CURLM*>(_multi), easy) != CURLM_OK) return refuse("the transfer could not start");
     _transfers.emplace(id, std::move(transfer));
     return id;
 }
@@ -99,7 +94,7 @@ HttpClient::RequestId HttpClient::Get(const std::string& url, const HttpLimits& 
 void HttpClient::Cancel(RequestId id) {
     if (id == 0) return;
     if (auto found = _transfers.find(id); found != _transfers.end()) {
-        curl_multi_remove_handle(static_cast<CURLM*>(_multi), found->second->easy);
+        _curl->multi_remove_handle(static_cast<CURLM*>(_multi), found->second->easy);
         _transfers.erase(found);
         return;
     }
@@ -110,14 +105,14 @@ void HttpClient::Poll() {
     auto* multi = static_cast<CURLM*>(_multi);
     if (multi != nullptr && !_transfers.empty()) {
         int running = 0;
-        curl_multi_perform(multi, &running);  // never waits
+        _curl->multi_perform(multi, &running);  // never waits
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = _curl->multi_info_read(multi, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             Transfer* raw = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
+            _curl->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
             const CURLcode code = message->data.result;
-            curl_multi_remove_handle(multi, message->easy_handle);
+            _curl->multi_remove_handle(multi, message->easy_handle);
             if (raw == nullptr) continue;
             auto found = _transfers.find(raw->id);
             if (found == _transfers.end()) continue;
@@ -136,12 +131,12 @@ void HttpClient::Poll() {
 
 void HttpClient::Finish(std::unique_ptr<Transfer> transfer, int curlCode) {
     HttpResponse response;
-    curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.status);
+    _curl->easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.status);
     const auto code = static_cast<CURLcode>(curlCode);
     if (transfer->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         response.error = "the answer is larger than " + std::to_string(transfer->maxBytes) + " bytes";
     } else if (code != CURLE_OK) {
-        response.error = transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(code);
+        response.error = transfer->errorText[0] ? transfer->errorText : _curl->easy_strerror(code);
     } else if (response.status < 200 || response.status >= 300) {
         response.error = "the server answered " + std::to_string(response.status);
     } else {

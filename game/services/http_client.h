@@ -1,6 +1,7 @@
 #pragma once
 // Web requests that never hold up a frame: transfers run inside libcurl's
-// multi interface, which the world polls once per frame (after the updates);
+// multi interface (the library is opened with the first request, see
+// curl_library.h), which the world polls once per frame (after the updates);
 // a finished request hands its answer to its callback there, on the game
 // thread. Every request is bounded: connect and total time-outs, a cap on
 // the bytes taken, http and https only (redirects included).
@@ -24,6 +25,8 @@ class World;
 }
 
 namespace rv {
+
+struct CurlLibrary;
 
 struct HttpResponse {
     bool ok = false;       // a 2xx answer, received whole
@@ -62,8 +65,10 @@ private:
         HttpResponse response;
     };
     void Finish(std::unique_ptr<Transfer> transfer, int curlCode);
+    bool Ready();  // opens the library and the multi handle the first time
 
-    void* _multi = nullptr;  // CURLM
+    const CurlLibrary* _curl = nullptr;
+    void* _multi = nullptr;  // CURLM; made with the first request
     std::map<RequestId, std::unique_ptr<Transfer>> _transfers;
     std::vector<Finished> _finished;  // answered, callbacks still to run
     RequestId _nextId = 1;
