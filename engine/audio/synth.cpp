@@ -4,7 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <numbers>
+#include <span>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -113,8 +117,42 @@ std::uint32_t hashName(const std::string& name) {
     return h;
 }
 
+// The float mix of a whole sound, in one block from the C library. Turning it
+// into 16-bit samples writes them over the floats' first half and gives the
+// rest back (a large block shrinks in place) before the clip's own copy is
+// made: a long loop then needs at most the float mix at once, not the float
+// mix and its 16-bit copy side by side.
+class MixBuffer {
+public:
+    explicit MixBuffer(std::size_t count) : count_(count), data_(static_cast<float*>(std::calloc(std::max<std::size_t>(count, 1), sizeof(float)))) {}
+    ~MixBuffer() { std::free(data_); }
+    MixBuffer(const MixBuffer&) = delete;
+    MixBuffer& operator=(const MixBuffer&) = delete;
+    float* data() const { return data_; }
+
+    std::vector<std::int16_t> toInt16() {
+        auto* bytes = reinterpret_cast<unsigned char*>(data_);
+        // Sample i goes to bytes 2i and 2i + 1, which belong to floats already read.
+        for (std::size_t i = 0; i < count_; ++i) {
+            float f;
+            std::memcpy(&f, bytes + i * sizeof(float), sizeof f);
+            const auto v = static_cast<std::int16_t>(std::clamp(std::lround(f * 32768.0f), -32768L, 32767L));
+            std::memcpy(bytes + i * sizeof v, &v, sizeof v);
+        }
+        if (void* shrunk = std::realloc(data_, std::max<std::size_t>(count_, 1) * sizeof(std::int16_t))) data_ = static_cast<float*>(shrunk);
+        const auto* pcm = reinterpret_cast<const unsigned char*>(data_);
+        std::vector<std::int16_t> out(count_);
+        if (count_ > 0) std::memcpy(out.data(), pcm, count_ * sizeof(std::int16_t));
+        return out;
+    }
+
+private:
+    std::size_t count_;
+    float* data_;
+};
+
 struct Output {
-    std::vector<float>& samples;
+    std::span<float> samples;
     std::size_t frames;
     int channels;
     bool wrap;
@@ -245,7 +283,7 @@ void renderNote(const Instrument& ins, const Note& note, float sampleRate, std::
     }
 }
 
-void normalise(std::vector<float>& samples, float peak) {
+void normalise(std::span<float> samples, float peak) {
     if (!(peak > 0.0f)) return;
     float loudest = 0.0f;
     for (float s : samples) loudest = std::max(loudest, std::fabs(s));
@@ -255,7 +293,7 @@ void normalise(std::vector<float>& samples, float peak) {
 }
 
 // One-shots start and end at silence even if a note is cut by the duration.
-void declickEdges(std::vector<float>& samples, int channels, float sampleRate) {
+void declickEdges(std::span<float> samples, int channels, float sampleRate) {
     const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
     const std::size_t fadeIn = std::min<std::size_t>(frames / 2, static_cast<std::size_t>(0.001f * sampleRate));
     const std::size_t fadeOut = std::min<std::size_t>(frames / 2, static_cast<std::size_t>(0.005f * sampleRate));
@@ -321,7 +359,13 @@ AudioClip render(const SoundDesc& desc, int sampleRate, std::stop_token stop) {
         log::warning("audio", "sound '" + desc.name + "' renders to no samples");
         return AudioClip::fromFloat(desc.name, sampleRate > 0 ? sampleRate : 44100, channels, {});
     }
-    std::vector<float> samples(frames * static_cast<std::size_t>(channels), 0.0f);
+    const std::size_t count = frames * static_cast<std::size_t>(channels);
+    MixBuffer mix(count);
+    if (!mix.data()) {
+        log::error("audio", "no memory to render sound '" + desc.name + "'");
+        return AudioClip::fromInt16(desc.name, sampleRate, channels, {});
+    }
+    const std::span<float> samples(mix.data(), count);
     Output out{samples, frames, channels, desc.loop};
     const std::uint32_t seed = hashName(desc.name);
     for (std::size_t i = 0; i < desc.notes.size(); ++i) {
@@ -333,11 +377,7 @@ AudioClip render(const SoundDesc& desc, int sampleRate, std::stop_token stop) {
     normalise(samples, desc.peak);
     if (!desc.loop) declickEdges(samples, channels, rate);
     // Mixed in floats, kept in 16 bits: half the memory of every clip the game holds.
-    std::vector<std::int16_t> pcm(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        pcm[i] = static_cast<std::int16_t>(std::clamp(std::lround(samples[i] * 32768.0f), -32768L, 32767L));
-    samples = {};
-    return AudioClip::fromInt16(desc.name, sampleRate, channels, std::move(pcm));
+    return AudioClip::fromInt16(desc.name, sampleRate, channels, mix.toInt16());
 }
 
 }  // namespace eng::synth
