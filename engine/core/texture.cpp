@@ -66,7 +66,7 @@ void Texture::ensureTexels() const {
 
 void Texture::releaseCpuCopy() {
     if (keepsCpuCopy() || !hasTexels_) return;
-    texels_ = {};
+    texels_ = std::vector<Color32>();  // moved in, so the memory goes (`= {}` would only empty it)
     hasTexels_ = false;
 }
 

@@ -68,6 +68,8 @@ public:
     // Whether the texels are in memory now (false before the first decode and
     // after the copy was dropped).
     bool hasCpuCopy() const { return hasTexels_; }
+    // Memory the CPU copy takes now, in bytes.
+    std::size_t cpuBytes() const { return texels_.capacity() * sizeof(Color32); }
     // Decodes now if the texels are not in memory. Different textures may
     // decode on different threads at once; nothing else may touch them meanwhile.
     void decode() const { ensureTexels(); }

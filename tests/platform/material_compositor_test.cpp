@@ -134,6 +134,7 @@ TEST(MaterialCompositor, InputsFromFilesAreHeldWhileDrawnAndReleasedWhenForgotte
         EXPECT_EQ(decodes, 2);
         for (int frame = 0; frame < 200; ++frame) compositor.endFrame();
         EXPECT_FALSE(piece->hasCpuCopy()) << "not drawn for a while: released";
+        EXPECT_EQ(piece->cpuBytes(), 0u);
         EXPECT_FALSE(dust->hasCpuCopy());
         EXPECT_FALSE(piece->keepsCpuCopy());
         EXPECT_TRUE(mask->hasCpuCopy()) << "made in code: nothing to decode it from";

@@ -301,6 +301,7 @@ TEST_F(WindowTest, DecodedPicturesDropTheirCpuCopyAfterUploadAndOpaqueOnesStillF
     EXPECT_EQ(decodes, 1);
     EXPECT_TRUE(picture->opaque());
     EXPECT_FALSE(picture->hasCpuCopy());  // on the GPU only now
+    EXPECT_EQ(picture->cpuBytes(), 0u) << "and its memory is given back";
     backdrop.color = eng::Color{1, 1, 1, 0.5f};
     p = frame();
     const Rgb c = clear();
