@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <future>
+#include <span>
 
 #include "engine/core/log.h"
 
@@ -56,13 +59,75 @@ std::vector<Color32> halve(std::span<const Color32> texels, int width, int heigh
     return out;
 }
 
+// Each texel the area-weighted average of the texels it covers (its colour
+// weighted by alpha, as above), for scales between a half and one. One row
+// of sums at a time, so the work memory is a row, not a picture.
+std::vector<Color32> shrinkByArea(std::span<const Color32> texels, int width, int height, int outWidth, int outHeight) {
+    struct Span {
+        int first = 0;
+        std::vector<float> weights;
+    };
+    auto spans = [](int from, int to) {
+        std::vector<Span> out(static_cast<std::size_t>(to));
+        const double step = double(from) / double(to);
+        for (int o = 0; o < to; ++o) {
+            const double a = o * step, b = std::min(double(from), (o + 1) * step);
+            Span& span = out[static_cast<std::size_t>(o)];
+            span.first = static_cast<int>(a);
+            for (int i = span.first; i < from && i < b; ++i)
+                span.weights.push_back(static_cast<float>(std::min<double>(i + 1, b) - std::max<double>(i, a)));
+        }
+        return out;
+    };
+    const std::vector<Span> columns = spans(width, outWidth), rows = spans(height, outHeight);
+    std::vector<Color32> out(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight));
+    std::vector<std::array<float, 4>> sums(static_cast<std::size_t>(width));  // alpha-weighted r, g, b and alpha
+    for (int y = 0; y < outHeight; ++y) {
+        std::fill(sums.begin(), sums.end(), std::array<float, 4>{});
+        const Span& rowSpan = rows[static_cast<std::size_t>(y)];
+        for (std::size_t k = 0; k < rowSpan.weights.size(); ++k) {
+            const Color32* row = texels.data() + static_cast<std::size_t>(rowSpan.first + int(k)) * static_cast<std::size_t>(width);
+            const float wy = rowSpan.weights[k];
+            for (int x = 0; x < width; ++x) {
+                const Color32 c = row[x];
+                const float a = wy * c.a;
+                auto& sum = sums[static_cast<std::size_t>(x)];
+                sum[0] += a * c.r, sum[1] += a * c.g, sum[2] += a * c.b, sum[3] += a;
+            }
+        }
+        float area = 0;
+        for (float w : rowSpan.weights) area += w;
+        for (int x = 0; x < outWidth; ++x) {
+            const Span& colSpan = columns[static_cast<std::size_t>(x)];
+            std::array<float, 4> total{};
+            float colArea = 0;
+            for (std::size_t k = 0; k < colSpan.weights.size(); ++k) {
+                const auto& sum = sums[static_cast<std::size_t>(colSpan.first + int(k))];
+                const float wx = colSpan.weights[k];
+                for (int i = 0; i < 4; ++i) total[static_cast<std::size_t>(i)] += wx * sum[static_cast<std::size_t>(i)];
+                colArea += wx;
+            }
+            Color32& o = out[static_cast<std::size_t>(y) * static_cast<std::size_t>(outWidth) + static_cast<std::size_t>(x)];
+            o.a = static_cast<std::uint8_t>(std::lround(std::clamp(total[3] / (area * colArea), 0.0f, 255.0f)));
+            if (total[3] > 0)
+                for (int i = 0; i < 3; ++i)
+                    (&o.r)[i] = static_cast<std::uint8_t>(std::lround(std::clamp(total[static_cast<std::size_t>(i)] / total[3], 0.0f, 255.0f)));
+        }
+    }
+    return out;
+}
+
+float scaleOf(GpuTextures::Reduction r) {
+    return r == GpuTextures::Reduction::Half ? 0.5f : r == GpuTextures::Reduction::ThreeQuarters ? 0.75f : 1.0f;
+}
+
 }  // namespace
 
-bool GpuTextures::create(Entry& entry, Texture& texture, bool halved) {
+bool GpuTextures::create(Entry& entry, Texture& texture, Reduction reduction) {
     release(entry);
     entry.width = texture.width();
     entry.height = texture.height();
-    entry.halved = halved;
+    entry.reduction = reduction;
     if (entry.width <= 0 || entry.height <= 0) return false;
     const auto texels = texture.texels();  // decodes a picture on its first upload
     if (texels.size() != static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height)) {
@@ -72,15 +137,21 @@ bool GpuTextures::create(Entry& entry, Texture& texture, bool halved) {
         return false;
     }
     int gpuWidth = entry.width, gpuHeight = entry.height;
-    std::vector<Color32> half;
-    if (halved) half = halve(texels, entry.width, entry.height, gpuWidth, gpuHeight);
+    std::vector<Color32> smaller;
+    if (reduction == Reduction::Half) {
+        smaller = halve(texels, entry.width, entry.height, gpuWidth, gpuHeight);
+    } else if (reduction == Reduction::ThreeQuarters) {
+        gpuWidth = (entry.width * 3 + 3) / 4;
+        gpuHeight = (entry.height * 3 + 3) / 4;
+        smaller = shrinkByArea(texels, entry.width, entry.height, gpuWidth, gpuHeight);
+    }
     entry.gpu = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, gpuWidth, gpuHeight);
     if (!entry.gpu) {
         log::error("render", "cannot make a texture for '" + texture.name() + "': " + SDL_GetError());
         return false;
     }
     SDL_SetTextureBlendMode(entry.gpu, SDL_BLENDMODE_BLEND);
-    SDL_UpdateTexture(entry.gpu, nullptr, halved ? half.data() : texels.data(), gpuWidth * 4);
+    SDL_UpdateTexture(entry.gpu, nullptr, smaller.empty() ? texels.data() : smaller.data(), gpuWidth * 4);
     texture.takeUploadRegion();  // everything is up now
     texture.releaseCpuCopy();    // kept only by textures that are written or read at run time
     ++stats_.fullUploads;
@@ -91,25 +162,32 @@ SDL_Texture* GpuTextures::get(const std::shared_ptr<Texture>& texture, float sho
     if (!texture) return nullptr;
     Entry& entry = entries_[texture.get()];
     entry.lastDrawn = frame_;
-    // Only pictures whose texels never change at run time go up halved.
-    const bool mayHalve = !texture->keepsCpuCopy() && shown <= 0.5f && texture->width() >= 2 && texture->height() >= 2;
+    // Only pictures whose texels never change at run time go up smaller.
+    const bool mayShrink = !texture->keepsCpuCopy() && texture->width() >= 4 && texture->height() >= 4;
+    const Reduction wanted = !mayShrink       ? Reduction::Whole
+                             : shown <= 0.5f  ? Reduction::Half
+                             : shown <= 0.75f ? Reduction::ThreeQuarters
+                                              : Reduction::Whole;
     // Expired: new here, or a dead texture's address taken by a new one.
     const bool fresh = entry.source.expired();
-    if (fresh || entry.width != texture->width() || entry.height != texture->height() || (entry.halved && !mayHalve)) {
+    // A copy goes up again only to grow: drawn smaller later, it stays (a
+    // picture that shrinks and grows back is not decoded again each time).
+    if (fresh || entry.width != texture->width() || entry.height != texture->height() ||
+        scaleOf(entry.reduction) < scaleOf(wanted)) {
         entry.source = texture;
-        create(entry, *texture, mayHalve);
+        create(entry, *texture, wanted);
         return entry.gpu;
     }
     if (!entry.gpu) return nullptr;  // could not be made; said so once
     const PixelRect region = texture->takeUploadRegion();
-    if (!region.empty() && !entry.halved) {
+    if (!region.empty() && entry.reduction == Reduction::Whole) {
         const SDL_Rect rect{region.x, region.y, region.width, region.height};
         const Color32* first = texture->texels().data() + static_cast<std::size_t>(region.y) * entry.width + region.x;
         SDL_UpdateTexture(entry.gpu, &rect, first, entry.width * 4);
         ++stats_.regionUploads;
         stats_.lastRegion = region;
     } else if (!region.empty()) {
-        create(entry, *texture, false);  // written after all: whole from now on
+        create(entry, *texture, Reduction::Whole);  // written after all: whole from now on
     }
     return entry.gpu;
 }

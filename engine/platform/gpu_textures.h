@@ -35,8 +35,10 @@ public:
     // that decodes again from its file and is drawn at half its size or less
     // (`shown`: on-screen texels per picture texel, the larger way) may go up
     // at half its size, averaged: a quarter of the memory, and smoother than
-    // sampling the whole picture that small. Drawn larger later, it goes up
-    // whole again.
+    // sampling the whole picture that small; drawn at three quarters or less
+    // (a picture made for the full-size screen in a smaller window), at three
+    // quarters. Drawn larger later, it goes up again at the larger size.
+    enum class Reduction { Whole, ThreeQuarters, Half };
     SDL_Texture* get(const std::shared_ptr<Texture>& texture, float shown = 1.0f);
     // Pictures about to be drawn for the first time decode side by side on
     // worker threads, so a screen of new pictures waits for the largest one,
@@ -56,11 +58,11 @@ private:
         std::weak_ptr<Texture> source;
         SDL_Texture* gpu = nullptr;  // owned; destroyed with the entry
         int width = 0, height = 0;    // of the texture it copies
-        bool halved = false;          // the copy holds every other row and column, averaged
+        Reduction reduction = Reduction::Whole;  // the copy's size against the texture's
         std::uint64_t lastDrawn = 0;  // frame_ when last asked for
     };
     void release(Entry& entry);
-    bool create(Entry& entry, Texture& texture, bool halved);
+    bool create(Entry& entry, Texture& texture, Reduction reduction);
 
     SDL_Renderer* renderer_;
     std::map<const Texture*, Entry> entries_;

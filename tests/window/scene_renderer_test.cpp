@@ -421,6 +421,32 @@ TEST_F(WindowTest, APictureDrawnSmallGoesUpAtHalfSizeAndWholeWhenDrawnLarge) {
     EXPECT_EQ(renderer->textures().stats().fullUploads, before + 2) << "drawn whole size: up whole";
     EXPECT_TRUE(near(at(p, 20, 40), kRed));
     EXPECT_TRUE(near(at(p, 140, 40), kBlue));
+    shown.transform().setSizeDelta({40, 20});
+    frame();
+    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 2) << "small again: the whole copy stays, nothing decodes again";
+}
+
+// A picture made for the full-size screen, shown in a window two thirds that
+// size, goes up at three quarters of its size with its colours unchanged.
+TEST_F(WindowTest, APictureDrawnAtTwoThirdsGoesUpAtThreeQuarters) {
+    auto picture = eng::Texture::deferred(120, 60, [](int w, int h) {
+        std::vector<eng::Color32> t(static_cast<std::size_t>(w * h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                t[static_cast<std::size_t>(y * w + x)] = x < w / 2 ? eng::Color32{255, 0, 0, 255} : eng::Color32{0, 0, 255, 128};
+        return std::optional(t);
+    }, "picture");
+    auto& shown = image("Picture", {0, 0}, {80, 40}, eng::Color::white());
+    shown.sprite = eng::Sprite::over(picture);
+    const auto before = renderer->textures().stats().fullUploads;
+    const auto p = frame();
+    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 1);
+    EXPECT_TRUE(near(at(p, 10, 20), kRed, 6)) << at(p, 10, 20);
+    const Rgb c = clear();
+    EXPECT_TRUE(near(at(p, 70, 20), {c.r / 2, c.g / 2, (c.b + 255) / 2}, 6)) << at(p, 70, 20) << ": half-transparent blue stays so";
+    shown.transform().setSizeDelta({120, 60});
+    frame();
+    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 2) << "drawn whole size: up whole";
 }
 
 }  // namespace
