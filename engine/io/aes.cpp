@@ -1,8 +1,10 @@
 #include "engine/io/aes.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <memory>
+#include <mutex>
 
 namespace eng {
 namespace {
@@ -14,8 +16,18 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
 
 constexpr int kBlockSize = 16;
 
+// The cipher needs nothing from the machine's OpenSSL configuration; not
+// reading it (and the modules it may name) keeps about half a megabyte out of
+// the process. (Should another use have initialised the library first, this
+// changes nothing.)
+void initialiseOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr); });
+}
+
 std::optional<std::vector<std::uint8_t>> runCipher(std::span<const std::uint8_t> input, std::string_view key, bool encrypt) {
     if (!isAes256Key(key)) return std::nullopt;
+    initialiseOnce();
     CipherContext context(EVP_CIPHER_CTX_new());
     if (!context) return std::nullopt;
     const auto* keyBytes = reinterpret_cast<const unsigned char*>(key.data());
