@@ -10,23 +10,7 @@
 #include "engine/io/file.h"
 #include "engine/io/png_check.h"
 
-// The decoder is compiled privately into this file only (static functions),
-// so another module may carry its own copy without clashing symbols.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_MAX_DIMENSIONS 8192  // the decoder's own guard; checkPng holds the real limits
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include <png.h>
 
 namespace eng {
 namespace {
@@ -40,44 +24,34 @@ bool safeAssetName(std::string_view name) {
     return true;
 }
 
-// PNG rows run top to bottom; textures start at the bottom row. Texels are
-// four bytes in RGBA order, so each row copies as it is.
-std::shared_ptr<Texture> textureFromRgba(const stbi_uc* data, int width, int height, std::string name) {
-    const auto w = static_cast<std::size_t>(width);
-    const auto h = static_cast<std::size_t>(height);
-    std::vector<Color32> texels(w * h);
-    static_assert(sizeof(Color32) == 4);
-    for (std::size_t y = 0; y < h; ++y) std::memcpy(&texels[y * w], data + (h - 1 - y) * w * 4, w * 4);
-    // Made empty and then given the texels, so the picture is not allocated twice.
-    auto texture = std::make_shared<Texture>(0, 0, Color32{0, 0, 0, 0}, std::move(name));
-    texture->assign(width, height, std::move(texels));
-    return texture;
-}
-
-}  // namespace
-
-namespace {
-
-// Decodes bytes that checkPng has passed. Running out of memory is a failure
-// like any other: it never leaves the loader as an exception.
+// Decodes bytes that checkPng has passed, straight into the texture's texels
+// (a negative row stride writes the last row first: textures start at the
+// bottom row), so decoding needs the picture's memory once and a few rows,
+// not a second whole copy to flip. Running out of memory is a failure like
+// any other: it never leaves the loader as an exception.
 std::shared_ptr<Texture> decodeChecked(std::span<const std::uint8_t> bytes, std::string name, std::string& why) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        why = std::string("cannot decode the picture (") + image.message + ")";
+        return nullptr;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    static_assert(sizeof(Color32) == 4);
+    const auto width = static_cast<int>(image.width), height = static_cast<int>(image.height);
     try {
-        int width = 0, height = 0, channels = 0;
-        stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-        if (!data) {
-            why = std::string("cannot decode the picture (") + stbi_failure_reason() + ")";
+        std::vector<Color32> texels(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+        if (!png_image_finish_read(&image, nullptr, texels.data(), -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image)), nullptr)) {
+            why = std::string("cannot decode the picture (") + image.message + ")";
+            png_image_free(&image);
             return nullptr;
         }
-        std::shared_ptr<Texture> texture;
-        try {
-            texture = textureFromRgba(data, width, height, std::move(name));
-        } catch (...) {
-            stbi_image_free(data);
-            throw;
-        }
-        stbi_image_free(data);
+        // Made empty and then given the texels, so the picture is not allocated twice.
+        auto texture = std::make_shared<Texture>(0, 0, Color32{0, 0, 0, 0}, std::move(name));
+        texture->assign(width, height, std::move(texels));
         return texture;
     } catch (const std::bad_alloc&) {
+        png_image_free(&image);
         why = "not enough memory to decode it";
         return nullptr;
     }
@@ -109,9 +83,13 @@ std::shared_ptr<Texture> decodePngBytes(std::span<const unsigned char> bytes, in
     };
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return fail("no picture data");
-    const int length = static_cast<int>(bytes.size());
-    int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) return fail("not a PNG picture");
+    // The sides as the header claims them, to say so when they are over the limit.
+    PictureLimits any;
+    any.maxSide = std::numeric_limits<int>::max();
+    any.maxPixels = std::numeric_limits<std::int64_t>::max();
+    const auto header = bytes.size() < kPngHeaderBytes ? std::nullopt : checkPngHeader(bytes.first(kPngHeaderBytes), nullptr, any);
+    if (!header) return fail("not a PNG picture");
+    const int width = header->width, height = header->height;
     if (width <= 0 || height <= 0 || width > maxSide || height > maxSide)
         return fail("the picture claims " + std::to_string(width) + " x " + std::to_string(height) +
                     " pixels, more than " + std::to_string(maxSide) + " on a side");
