@@ -29,6 +29,7 @@ void installEngineSystems(World& world, const EngineSetup& setup) {
     ensure<SkeletonSystem>(world, setup.contentFolder);
     ensure<AudioOutput>(world, setup.mixer);
     ensure<SoundLibrary>(world, setup.contentFolder);
+    if (!setup.renderedSoundFolder.empty()) world.system<SoundLibrary>()->setRenderedFolder(setup.renderedSoundFolder);
     ensure<AssetSystem>(world, setup.artFolder);
 }
 

@@ -1,7 +1,11 @@
 #include "engine/audio/background_rendering.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
+
+#include "engine/audio/wav_file.h"
+#include "engine/core/log.h"
 
 namespace eng {
 
@@ -12,7 +16,8 @@ BackgroundRendering::~BackgroundRendering() {
     worker_.join();
 }
 
-void BackgroundRendering::request(const std::string& name, const synth::SoundDesc& desc, int sampleRate, bool urgent) {
+void BackgroundRendering::request(const std::string& name, const synth::SoundDesc& desc, int sampleRate, bool urgent,
+                                  std::filesystem::path rendered) {
     {
         std::lock_guard lock(mutex_);
         if (!rendering_.empty() && rendering_ == name) return;
@@ -26,7 +31,7 @@ void BackgroundRendering::request(const std::string& name, const synth::SoundDes
             }
             return;
         }
-        Job job{name, desc, sampleRate};
+        Job job{name, desc, sampleRate, std::move(rendered)};
         if (urgent) queue_.push_front(std::move(job));
         else queue_.push_back(std::move(job));
     }
@@ -46,6 +51,22 @@ std::vector<BackgroundRendering::Finished> BackgroundRendering::takeFinished() {
     return std::exchange(finished_, {});
 }
 
+AudioClip BackgroundRendering::produce(const Job& job, std::stop_token stop) {
+    if (!job.rendered.empty()) {
+        std::error_code ec;
+        std::string why;
+        if (auto clip = readWav(job.rendered, &why)) {
+            const auto frames = static_cast<std::size_t>(std::llround(synth::renderedDuration(job.desc) * static_cast<float>(job.sampleRate)));
+            if (clip->sampleRate() == job.sampleRate && clip->channels() == (job.desc.stereo ? 2 : 1) && clip->frameCount() == frames)
+                return std::move(*clip);
+            log::warning("audio", job.rendered.string() + " does not hold what '" + job.name + "' renders to; rendering it");
+        } else if (std::filesystem::exists(job.rendered, ec)) {
+            log::warning("audio", why + "; rendering '" + job.name + "'");
+        }
+    }
+    return synth::render(job.desc, job.sampleRate, stop);
+}
+
 void BackgroundRendering::work(std::stop_token stop) {
     std::unique_lock lock(mutex_);
     while (!stop.stop_requested()) {
@@ -54,7 +75,7 @@ void BackgroundRendering::work(std::stop_token stop) {
         queue_.pop_front();
         rendering_ = job.name;
         lock.unlock();
-        auto clip = std::make_shared<const AudioClip>(synth::render(job.desc, job.sampleRate, stop));
+        auto clip = std::make_shared<const AudioClip>(produce(job, stop));
         lock.lock();
         rendering_.clear();
         finished_.push_back({std::move(job.name), std::move(clip)});

@@ -5,6 +5,7 @@
 // Requests that someone waits for go before those made ahead of need.
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,8 +33,11 @@ public:
     BackgroundRendering& operator=(const BackgroundRendering&) = delete;
 
     // Main thread. A sound already queued or being rendered is not queued
-    // twice; an urgent request moves it to the front.
-    void request(const std::string& name, const synth::SoundDesc& desc, int sampleRate, bool urgent);
+    // twice; an urgent request moves it to the front. With `rendered`, the
+    // sound is read from that file (rendered ahead by the build) when the
+    // file holds what rendering would give: the rate, channels and length.
+    void request(const std::string& name, const synth::SoundDesc& desc, int sampleRate, bool urgent,
+                 std::filesystem::path rendered = {});
     // Queued or being rendered, and not yet taken.
     bool pending(std::string_view name) const;
     // Main thread: the clips finished since the last call.
@@ -44,7 +48,9 @@ private:
         std::string name;
         synth::SoundDesc desc;  // a copy: the worker never reads the bank
         int sampleRate = 0;
+        std::filesystem::path rendered;
     };
+    static AudioClip produce(const Job& job, std::stop_token stop);
     void work(std::stop_token stop);
 
     mutable std::mutex mutex_;

@@ -1,5 +1,6 @@
 #include "engine/audio/sound_library.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/audio/audio_source.h"
@@ -65,12 +66,21 @@ const SoundAsset* SoundLibrary::soundToPlay(std::string_view name) {
     if (background_ && asset->loop) {
         int rate = 0;
         if (const synth::SoundDesc* desc = bank_->description(name, &rate))
-            background_->request(std::string(name), *desc, rate, true);
+            background_->request(std::string(name), *desc, rate, true, renderedFileOf(name));
         return nullptr;
     }
     // A one-shot the worker has not finished yet is short: rendering it here
     // is quicker than letting the touch that plays it go unanswered.
     return bank_->find(name);
+}
+
+std::filesystem::path SoundLibrary::renderedFileOf(std::string_view name) const {
+    // Sound names become file names only when they are plain words.
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+    if (renderedFolder_.empty() || !plain) return {};
+    return renderedFolder_ / (std::string(name) + ".wav");
 }
 
 bool SoundLibrary::rendering(std::string_view name) const { return background_ && background_->pending(name); }

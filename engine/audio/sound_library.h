@@ -6,8 +6,9 @@
 //
 // With background rendering on (the window front-end turns it on), no frame
 // waits for the synthesiser: music loops render on a worker thread when first
-// played, and the source starts at the frame boundary after its clip is
-// ready; short one-shots render on the worker right after the sound file is
+// played (or are read from the files the build rendered them to ahead, see
+// setRenderedFolder), and the source starts at the frame boundary after its
+// clip is ready; short one-shots render on the worker right after the sound file is
 // read, ahead of the first touch that plays them. Off (tests, tools), every
 // sound renders on the main thread when first asked for, so runs with fixed
 // frame times stay the same every time.
@@ -42,6 +43,9 @@ public:
     void preload();
 
     void setBackgroundRendering(bool on);
+    // Where the build wrote the music loops it rendered ahead (NAME.wav);
+    // the worker reads a loop from there instead of rendering it. Empty: none.
+    void setRenderedFolder(std::filesystem::path folder) { renderedFolder_ = std::move(folder); }
     bool backgroundRendering() const { return background_ != nullptr; }
     // For a source about to play: the sound if its clip is ready. A one-shot
     // not rendered yet renders now; a loop, with background rendering on, is
@@ -58,7 +62,10 @@ public:
 private:
     void queueOneShots();
 
+    std::filesystem::path renderedFileOf(std::string_view name) const;
+
     std::filesystem::path contentRoot_;
+    std::filesystem::path renderedFolder_;
     int sampleRate_;
     std::optional<SoundBank> bank_;
     struct Waiting {

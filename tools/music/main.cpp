@@ -1,0 +1,46 @@
+// relicvale-music SOUNDS_JSON OUT_FOLDER [SAMPLE_RATE]
+//
+// Renders every music loop of a sound file to OUT_FOLDER/NAME.wav (16-bit
+// PCM, exactly what the game's synthesiser renders at run time), so the game
+// reads its music instead of synthesising it: no frame and no worker spends
+// tens of milliseconds on a loop, and no loop needs its float mix in memory.
+// Run by content/ at build time; files of loops no longer authored are removed.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <set>
+#include <string>
+
+#include "engine/audio/sound_bank.h"
+#include "engine/audio/synth.h"
+#include "engine/audio/wav_file.h"
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv) {
+    if (argc < 3 || argc > 4) {
+        std::cerr << "usage: relicvale-music SOUNDS_JSON OUT_FOLDER [SAMPLE_RATE]\n";
+        return 2;
+    }
+    const fs::path sounds = argv[1], out = argv[2];
+    const int rate = argc == 4 ? std::atoi(argv[3]) : 44100;
+    if (rate <= 0) {
+        std::cerr << "relicvale-music: the sample rate must be positive\n";
+        return 2;
+    }
+    eng::SoundBank bank;
+    if (!bank.loadFile(sounds, rate, eng::SoundRendering::OnFirstUse)) return 1;
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    std::set<std::string> written;
+    for (const std::string& name : bank.names()) {
+        const eng::synth::SoundDesc* desc = bank.description(name);
+        if (!desc || !desc->loop || eng::synth::renderedDuration(*desc) < 4.0f) continue;  // music, not a rubbing loop
+        const eng::AudioClip clip = eng::synth::render(*desc, rate);
+        if (!eng::writeWav(out / (name + ".wav"), clip)) return 1;
+        written.insert(name + ".wav");
+    }
+    for (const auto& entry : fs::directory_iterator(out, ec))
+        if (entry.path().extension() == ".wav" && !written.count(entry.path().filename().string())) fs::remove(entry.path(), ec);
+    return 0;
+}
