@@ -44,7 +44,7 @@ constexpr const char* kMainScene = "scenes/main.json";
 struct ContentPaths {
     std::filesystem::path content = RV_CONTENT_DIR;  // authored files
     std::filesystem::path art = RV_ART_DIR;          // pictures cooked at build time
-    std::filesystem::path music = RV_SOUND_DIR;      // music loops rendered at build time
+    std::filesystem::path sounds = RV_SOUND_DIR;     // sounds rendered at build time
 };
 
 // With --level, asks the game flow to open that relic's level; false (with
@@ -78,7 +78,7 @@ bool prepareWorld(eng::World& world, const eng::LaunchOptions& options, const Co
     eng::EngineSetup setup;
     setup.contentFolder = paths.content;
     setup.artFolder = paths.art;
-    setup.renderedSoundFolder = paths.music;
+    setup.renderedSoundFolder = paths.sounds;
     eng::installEngineSystems(world, setup);
     rv::AddDirtMaterial(world.system<eng::AssetSystem>()->library());
     rv::AddCleanMaterials(world.system<eng::AssetSystem>()->library());

@@ -21,7 +21,7 @@ struct EngineSetup {
     std::filesystem::path contentFolder;
     // Where cooked pictures are found ("ui/button" is <artFolder>/ui/button.png).
     std::filesystem::path artFolder;
-    // Where the build rendered the music loops ahead (see SoundLibrary::setRenderedFolder).
+    // Where the build rendered the sounds ahead (see SoundLibrary::setRenderedFolder).
     std::filesystem::path renderedSoundFolder;
     std::uint32_t tweenSeed = 0x5eed;
     MixerConfig mixer;

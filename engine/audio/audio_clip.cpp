@@ -44,11 +44,33 @@ AudioClip AudioClip::fromInt16(std::string name, int sampleRate, int channels, s
     return clip;
 }
 
+AudioClip AudioClip::fromMapped(std::string name, int sampleRate, int channels, std::shared_ptr<const MappedFile> file,
+                                std::size_t offset, std::size_t samples) {
+    const bool fits = file && offset % alignof(std::int16_t) == 0 && offset <= file->bytes().size() &&
+                      samples <= (file->bytes().size() - offset) / sizeof(std::int16_t);
+    if (!fits) {
+        log::error("audio", "clip '" + name + "': its samples do not fit in the file they are mapped from");
+        return withLayout(std::move(name), sampleRate, channels, 0, SampleFormat::Int16);
+    }
+    AudioClip clip = withLayout(std::move(name), sampleRate, channels, samples, SampleFormat::Int16);
+    if (clip.frames_ > 0) {
+        clip.mapping_ = std::move(file);
+        clip.mappedOffset_ = offset;
+    }
+    return clip;
+}
+
+std::span<const std::int16_t> AudioClip::int16Samples() const {
+    if (!mapping_) return ints_;
+    const auto* first = reinterpret_cast<const std::int16_t*>(mapping_->bytes().data() + mappedOffset_);
+    return {first, frames_ * static_cast<std::size_t>(channels_)};
+}
+
 float AudioClip::sample(std::size_t frame, int channel) const {
     if (frame >= frames_) return 0.0f;
     const std::size_t index = frame * static_cast<std::size_t>(channels_) + (channels_ == 2 && channel == 1 ? 1 : 0);
     if (format_ == SampleFormat::Float32) return floats_[index];
-    return static_cast<float>(ints_[index]) * (1.0f / 32768.0f);
+    return static_cast<float>(int16Samples()[index]) * (1.0f / 32768.0f);
 }
 
 }  // namespace eng

@@ -1,12 +1,16 @@
 #pragma once
 // A clip of PCM audio: mono or stereo, float or 16-bit integer samples,
 // interleaved, at its own sample rate. Clips are immutable once made and are
-// shared between the sources that play them.
+// shared between the sources that play them. 16-bit samples may stay in a
+// mapped file (sounds the build rendered ahead).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "engine/io/mapped_file.h"
 
 namespace eng {
 
@@ -21,6 +25,10 @@ public:
     // logged and gives an empty clip with the given name.
     static AudioClip fromFloat(std::string name, int sampleRate, int channels, std::vector<float> interleaved);
     static AudioClip fromInt16(std::string name, int sampleRate, int channels, std::vector<std::int16_t> interleaved);
+    // 16-bit samples that stay in a mapped file (`samples` of them from byte
+    // `offset`, which must be even); an empty clip (logged) if they do not fit.
+    static AudioClip fromMapped(std::string name, int sampleRate, int channels, std::shared_ptr<const MappedFile> file,
+                                std::size_t offset, std::size_t samples);
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
@@ -35,7 +43,7 @@ public:
     float sample(std::size_t frame, int channel) const;
 
     std::span<const float> floatSamples() const { return floats_; }
-    std::span<const std::int16_t> int16Samples() const { return ints_; }
+    std::span<const std::int16_t> int16Samples() const;
 
 private:
     static bool validate(const std::string& name, int sampleRate, int channels, std::size_t samples);
@@ -49,6 +57,8 @@ private:
     std::size_t frames_ = 0;
     std::vector<float> floats_;
     std::vector<std::int16_t> ints_;
+    std::shared_ptr<const MappedFile> mapping_;  // when the 16-bit samples stay in a file
+    std::size_t mappedOffset_ = 0;
 };
 
 }  // namespace eng

@@ -55,7 +55,7 @@ AudioClip BackgroundRendering::produce(const Job& job, std::stop_token stop) {
     if (!job.rendered.empty()) {
         std::error_code ec;
         std::string why;
-        if (auto clip = readWav(job.rendered, &why)) {
+        if (auto clip = mapWav(job.rendered, &why)) {
             const auto frames = static_cast<std::size_t>(std::llround(synth::renderedDuration(job.desc) * static_cast<float>(job.sampleRate)));
             if (clip->sampleRate() == job.sampleRate && clip->channels() == (job.desc.stereo ? 2 : 1) && clip->frameCount() == frames)
                 return std::move(*clip);

@@ -34,7 +34,7 @@ public:
 
     // Main thread. A sound already queued or being rendered is not queued
     // twice; an urgent request moves it to the front. With `rendered`, the
-    // sound is read from that file (rendered ahead by the build) when the
+    // sound is mapped from that file (rendered ahead by the build) when the
     // file holds what rendering would give: the rate, channels and length.
     void request(const std::string& name, const synth::SoundDesc& desc, int sampleRate, bool urgent,
                  std::filesystem::path rendered = {});

@@ -55,7 +55,7 @@ void SoundLibrary::queueOneShots() {
         int rate = 0;
         const synth::SoundDesc* desc = bank_->description(name, &rate);
         const SoundAsset* asset = bank_->peek(name);
-        if (desc && asset && !asset->clip && !desc->loop) background_->request(name, *desc, rate, false);
+        if (desc && asset && !asset->clip && !desc->loop) background_->request(name, *desc, rate, false, renderedFileOf(name));
     }
 }
 

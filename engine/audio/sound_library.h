@@ -6,8 +6,8 @@
 //
 // With background rendering on (the window front-end turns it on), no frame
 // waits for the synthesiser: music loops render on a worker thread when first
-// played (or are read from the files the build rendered them to ahead, see
-// setRenderedFolder), and the source starts at the frame boundary after its
+// played (or are mapped from the files the build rendered them to ahead,
+// see setRenderedFolder), and the source starts at the frame boundary after its
 // clip is ready; short one-shots render on the worker right after the sound file is
 // read, ahead of the first touch that plays them. Off (tests, tools), every
 // sound renders on the main thread when first asked for, so runs with fixed
@@ -43,8 +43,8 @@ public:
     void preload();
 
     void setBackgroundRendering(bool on);
-    // Where the build wrote the music loops it rendered ahead (NAME.wav);
-    // the worker reads a loop from there instead of rendering it. Empty: none.
+    // Where the build wrote the sounds it rendered ahead (NAME.wav); the
+    // worker maps a sound from there instead of rendering it. Empty: none.
     void setRenderedFolder(std::filesystem::path folder) { renderedFolder_ = std::move(folder); }
     bool backgroundRendering() const { return background_ != nullptr; }
     // For a source about to play: the sound if its clip is ready. A one-shot

@@ -68,44 +68,80 @@ namespace {
 std::uint32_t get32(const unsigned char* b) { return b[0] | (b[1] << 8) | (b[2] << 16) | (std::uint32_t(b[3]) << 24); }
 std::uint16_t get16(const unsigned char* b) { return static_cast<std::uint16_t>(b[0] | (b[1] << 8)); }
 
-}  // namespace
 
-std::optional<AudioClip> readWav(const std::filesystem::path& path, std::string* error) {
-    auto refuse = [&](const std::string& why) -> std::optional<AudioClip> {
-        if (error) *error = path.string() + ": " + why;
-        return std::nullopt;
-    };
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return refuse("cannot open the file");
+// Where a 16-bit PCM file keeps its samples.
+struct WavLayout {
+    int channels = 0;
+    int rate = 0;
+    std::uint64_t dataOffset = 0;
+    std::uint32_t dataBytes = 0;
+};
+
+std::optional<WavLayout> inspect(std::istream& in, std::string& why) {
     unsigned char riff[12];
     if (!in.read(reinterpret_cast<char*>(riff), 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
-        return refuse("not a WAV file");
-    int channels = 0, rate = 0;
+        return why = "not a WAV file", std::nullopt;
+    WavLayout layout;
     bool format = false;
-    // Chunks in any order; the samples are read when their chunk comes, after the format.
+    // Chunks in any order; the samples must come after their format.
     for (unsigned char head[8]; in.read(reinterpret_cast<char*>(head), 8);) {
         const std::uint32_t size = get32(head + 4);
         if (std::memcmp(head, "fmt ", 4) == 0) {
             unsigned char fmt[16];
-            if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return refuse("its format chunk is damaged");
-            channels = get16(fmt + 2);
-            rate = static_cast<int>(get32(fmt + 4));
-            if (get16(fmt) != 1 || get16(fmt + 14) != 16 || (channels != 1 && channels != 2) || rate <= 0 || rate > 384000)
-                return refuse("not 16-bit PCM in one or two channels");
+            if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return why = "its format chunk is damaged", std::nullopt;
+            layout.channels = get16(fmt + 2);
+            layout.rate = static_cast<int>(get32(fmt + 4));
+            if (get16(fmt) != 1 || get16(fmt + 14) != 16 || (layout.channels != 1 && layout.channels != 2) || layout.rate <= 0 ||
+                layout.rate > 384000)
+                return why = "not 16-bit PCM in one or two channels", std::nullopt;
             format = true;
             in.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
         } else if (std::memcmp(head, "data", 4) == 0) {
-            if (!format) return refuse("its samples come before their format");
-            if (size > kMaxWavBytes || size % static_cast<std::uint32_t>(2 * channels) != 0) return refuse("its sample chunk has an unusable size");
-            std::vector<std::int16_t> samples(size / 2);
-            if (!in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(size))) return refuse("it ends inside its samples (truncated)");
-            static_assert(std::endian::native == std::endian::little, "samples are read as the file stores them");
-            return AudioClip::fromInt16(path.stem().string(), rate, channels, std::move(samples));
+            if (!format) return why = "its samples come before their format", std::nullopt;
+            if (size > kMaxWavBytes || size % static_cast<std::uint32_t>(2 * layout.channels) != 0)
+                return why = "its sample chunk has an unusable size", std::nullopt;
+            layout.dataOffset = static_cast<std::uint64_t>(in.tellg());
+            layout.dataBytes = size;
+            return layout;
         } else {
             in.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
         }
     }
-    return refuse("it has no samples");
+    return why = "it has no samples", std::nullopt;
+}
+
+}  // namespace
+
+std::optional<AudioClip> readWav(const std::filesystem::path& path, std::string* error) {
+    std::string why;
+    std::ifstream in(path, std::ios::binary);
+    const auto layout = in ? inspect(in, why) : (why = "cannot open the file", std::nullopt);
+    if (layout) {
+        std::vector<std::int16_t> samples(layout->dataBytes / 2);
+        if (in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(layout->dataBytes))) {
+            static_assert(std::endian::native == std::endian::little, "samples are used as the file stores them");
+            return AudioClip::fromInt16(path.stem().string(), layout->rate, layout->channels, std::move(samples));
+        }
+        why = "it ends inside its samples (truncated)";
+    }
+    if (error) *error = path.string() + ": " + why;
+    return std::nullopt;
+}
+
+std::optional<AudioClip> mapWav(const std::filesystem::path& path, std::string* error) {
+    std::string why;
+    std::ifstream in(path, std::ios::binary);
+    const auto layout = in ? inspect(in, why) : (why = "cannot open the file", std::nullopt);
+    if (layout) {
+        in.close();
+        auto file = MappedFile::open(path, &why);
+        if (file && layout->dataOffset + layout->dataBytes <= file->bytes().size() && layout->dataOffset % 2 == 0)
+            return AudioClip::fromMapped(path.stem().string(), layout->rate, layout->channels, std::move(file),
+                                         static_cast<std::size_t>(layout->dataOffset), layout->dataBytes / 2);
+        if (file) why = layout->dataOffset % 2 ? "its samples start at an odd byte" : "it ends inside its samples (truncated)";
+    }
+    if (error) *error = path.string() + ": " + why;
+    return std::nullopt;
 }
 
 }  // namespace eng

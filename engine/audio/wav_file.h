@@ -1,7 +1,7 @@
 #pragma once
 // 16-bit PCM WAV files: written for listening to what the synthesiser or the
-// mixer produced and for the music the build renders ahead; read back for
-// that music.
+// mixer produced and for the sounds the build renders ahead; read back (or
+// mapped) for those sounds.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,5 +19,8 @@ bool writeWav(const std::filesystem::path& path, const AudioClip& clip);
 // a damaged or truncated file, more than kMaxWavBytes of samples).
 inline constexpr std::uint64_t kMaxWavBytes = 64u << 20;
 std::optional<AudioClip> readWav(const std::filesystem::path& path, std::string* error = nullptr);
+// The same checks, but the samples stay in the file, mapped (see MappedFile):
+// only what is played takes memory, and the system may take it back.
+std::optional<AudioClip> mapWav(const std::filesystem::path& path, std::string* error = nullptr);
 
 }  // namespace eng

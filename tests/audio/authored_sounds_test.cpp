@@ -106,19 +106,19 @@ TEST_F(AuthoredSounds, MusicAndToolLoopsJoinUp) {
     EXPECT_EQ(jingle->clip->channels(), 2);
 }
 
-// The game reads its music from the files the build renders: each must hold
-// exactly what the synthesiser gives for the authored loop, or the game
+// The game maps its sounds from the files the build renders: each must hold
+// exactly what the synthesiser gives for the authored sound, or the game
 // would play something else than what these checks listened to.
-TEST_F(AuthoredSounds, TheBuildsMusicFilesHoldWhatTheLoopsRenderTo) {
+TEST_F(AuthoredSounds, TheBuildsSoundFilesHoldWhatTheSoundsRenderTo) {
     const std::filesystem::path folder = std::filesystem::path(RV_BINARY_DIR) / "content/sounds";
-    for (const char* music : {"SFX_BGM_Home", "SFX_BGM_Map", "SFX_BGM_Game", "SFX_BGM_Title"}) {
-        const auto file = eng::readWav(folder / (std::string(music) + ".wav"));
-        ASSERT_TRUE(file) << music << ": the build renders every music loop";
-        const eng::AudioClip& clip = *bank_->find(music)->clip;
-        EXPECT_EQ(file->sampleRate(), clip.sampleRate()) << music;
+    for (const std::string& name : bank_->names()) {
+        const auto file = eng::mapWav(folder / (name + ".wav"));
+        ASSERT_TRUE(file) << name << ": the build renders every sound";
+        const eng::AudioClip& clip = *bank_->find(name)->clip;
+        EXPECT_EQ(file->sampleRate(), clip.sampleRate()) << name;
         EXPECT_TRUE(std::equal(clip.int16Samples().begin(), clip.int16Samples().end(), file->int16Samples().begin(),
                                file->int16Samples().end()))
-            << music;
+            << name;
     }
 }
 

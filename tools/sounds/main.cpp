@@ -1,10 +1,11 @@
-// relicvale-music SOUNDS_JSON OUT_FOLDER [SAMPLE_RATE]
+// relicvale-sounds SOUNDS_JSON OUT_FOLDER [SAMPLE_RATE]
 //
-// Renders every music loop of a sound file to OUT_FOLDER/NAME.wav (16-bit
-// PCM, exactly what the game's synthesiser renders at run time), so the game
-// reads its music instead of synthesising it: no frame and no worker spends
-// tens of milliseconds on a loop, and no loop needs its float mix in memory.
-// Run by content/ at build time; files of loops no longer authored are removed.
+// Renders every sound of a sound file to OUT_FOLDER/NAME.wav (16-bit PCM,
+// exactly what the game's synthesiser renders at run time), so the game maps
+// its sounds instead of synthesising them: no frame and no worker spends tens
+// of milliseconds on a music loop, no loop needs its float mix in memory, and
+// a sound takes memory only for the part of it that has been played. Run by
+// content/ at build time; files of sounds no longer authored are removed.
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -19,13 +20,13 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 4) {
-        std::cerr << "usage: relicvale-music SOUNDS_JSON OUT_FOLDER [SAMPLE_RATE]\n";
+        std::cerr << "usage: relicvale-sounds SOUNDS_JSON OUT_FOLDER [SAMPLE_RATE]\n";
         return 2;
     }
     const fs::path sounds = argv[1], out = argv[2];
     const int rate = argc == 4 ? std::atoi(argv[3]) : 44100;
     if (rate <= 0) {
-        std::cerr << "relicvale-music: the sample rate must be positive\n";
+        std::cerr << "relicvale-sounds: the sample rate must be positive\n";
         return 2;
     }
     eng::SoundBank bank;
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
     std::set<std::string> written;
     for (const std::string& name : bank.names()) {
         const eng::synth::SoundDesc* desc = bank.description(name);
-        if (!desc || !desc->loop || eng::synth::renderedDuration(*desc) < 4.0f) continue;  // music, not a rubbing loop
+        if (!desc) continue;
         const eng::AudioClip clip = eng::synth::render(*desc, rate);
         if (!eng::writeWav(out / (name + ".wav"), clip)) return 1;
         written.insert(name + ".wav");

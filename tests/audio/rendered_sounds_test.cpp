@@ -1,6 +1,6 @@
-// Music the build renders ahead: WAV files written and read back sample for
-// sample, damaged ones refused, and the background worker reading a loop
-// from its file only when the file holds what rendering would give.
+// Sounds the build renders ahead: WAV files written and read back (or
+// mapped) sample for sample, damaged ones refused, and the background worker
+// taking a sound from its file only when the file holds what rendering would give.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -33,9 +33,9 @@ synth::SoundDesc oneSecondLoop(bool stereo) {
     return d;
 }
 
-class RenderedMusicTest : public rv::test::ScratchFolderTest {
+class RenderedSoundsTest : public rv::test::ScratchFolderTest {
 protected:
-    RenderedMusicTest() : ScratchFolderTest("rendered-music") {}
+    RenderedSoundsTest() : ScratchFolderTest("rendered-sounds") {}
 
     std::filesystem::path writeBytes(const std::string& name, const std::string& bytes) {
         std::ofstream(folder_ / name, std::ios::binary) << bytes;
@@ -67,7 +67,7 @@ std::string wavBytes(std::uint16_t tag, std::uint16_t channels, std::uint32_t ra
     return "RIFF" + le32(36 + std::uint32_t(data.size())) + "WAVE" + "fmt " + le32(16) + fmt + "data" + le32(size) + data;
 }
 
-TEST_F(RenderedMusicTest, ARenderedLoopComesBackSampleForSampleAndDamagedFilesAreRefused) {
+TEST_F(RenderedSoundsTest, ARenderedLoopComesBackSampleForSampleAndDamagedFilesAreRefused) {
     const AudioClip loop = synth::render(oneSecondLoop(true), kRate);
     ASSERT_TRUE(writeWav(folder_ / "Loop.wav", loop));
     const auto back = readWav(folder_ / "Loop.wav");
@@ -76,6 +76,12 @@ TEST_F(RenderedMusicTest, ARenderedLoopComesBackSampleForSampleAndDamagedFilesAr
     EXPECT_EQ(back->channels(), 2);
     EXPECT_TRUE(std::equal(loop.int16Samples().begin(), loop.int16Samples().end(), back->int16Samples().begin(),
                            back->int16Samples().end()));
+    const auto mapped = mapWav(folder_ / "Loop.wav");
+    ASSERT_TRUE(mapped);
+    EXPECT_EQ(mapped->channels(), 2);
+    EXPECT_TRUE(std::equal(loop.int16Samples().begin(), loop.int16Samples().end(), mapped->int16Samples().begin(),
+                           mapped->int16Samples().end()));
+    EXPECT_FLOAT_EQ(mapped->sample(10, 1), loop.sample(10, 1));
 
     const std::string four(4, '\x01');
     const struct {
@@ -93,17 +99,20 @@ TEST_F(RenderedMusicTest, ARenderedLoopComesBackSampleForSampleAndDamagedFilesAr
         {"samples before their format", "RIFF" + le32(12) + "WAVE" + "data" + le32(4) + four},
     };
     for (const auto& d : damaged) {
-        std::string why;
+        std::string why, mapWhy;
         EXPECT_FALSE(readWav(writeBytes("damaged.wav", d.bytes), &why)) << d.what;
         EXPECT_FALSE(why.empty()) << d.what;
+        EXPECT_FALSE(mapWav(folder_ / "damaged.wav", &mapWhy)) << d.what;
+        EXPECT_FALSE(mapWhy.empty()) << d.what;
     }
     EXPECT_FALSE(readWav(folder_ / "missing.wav"));
+    EXPECT_FALSE(mapWav(folder_ / "missing.wav"));
 }
 
-TEST_F(RenderedMusicTest, TheWorkerReadsALoopFromItsFileOnlyWhenTheFileHoldsWhatRenderingGives) {
+TEST_F(RenderedSoundsTest, TheWorkerTakesALoopFromItsFileOnlyWhenTheFileHoldsWhatRenderingGives) {
     const synth::SoundDesc desc = oneSecondLoop(false);
     // The right layout, but samples rendering would never give: a loop that
-    // comes back with them was read from the file.
+    // comes back with them was taken from the file.
     const std::vector<std::int16_t> marked(kRate, 1234);
     ASSERT_TRUE(writeWav(folder_ / "Loop.wav", AudioClip::fromInt16("Loop", kRate, 1, marked)));
     const auto read = produced(desc, kRate, folder_ / "Loop.wav");
