@@ -70,6 +70,13 @@ void Texture::releaseCpuCopy() {
     hasTexels_ = false;
 }
 
+std::vector<Color32> Texture::takeCpuCopy() {
+    ensureTexels();
+    if (keepsCpuCopy() || !hasTexels_) return texels_;
+    hasTexels_ = false;
+    return std::exchange(texels_, std::vector<Color32>());
+}
+
 void Texture::letGoCpuCopy() {
     if (cpuHolds_ > 0 && --cpuHolds_ == 0) releaseCpuCopy();
 }

@@ -75,6 +75,10 @@ public:
     void decode() const { ensureTexels(); }
     // Drops the CPU copy of a texture that can decode it again and does not keep it.
     void releaseCpuCopy();
+    // The same, handing the texels over (decoded now if they were not in
+    // memory) instead of dropping them; a texture that keeps its copy gives
+    // a copy of it.
+    std::vector<Color32> takeCpuCopy();
     // Every texel fully opaque, as decoded (writes clear it): drawn without blending.
     bool opaque() const { return opaque_; }
 

@@ -29,12 +29,17 @@ void GpuTextures::clear() {
 
 namespace {
 
+// The smaller copies are written over the front of the picture's own texels
+// (which go right after the upload), so making one needs no second picture
+// in memory: each output texel lies at or before every input texel still to
+// be read.
+
 // Each texel the average of a 2 × 2 block, its colour weighted by alpha so
 // transparent texels do not darken the edges.
-std::vector<Color32> halve(std::span<const Color32> texels, int width, int height, int& outWidth, int& outHeight) {
+void halve(std::vector<Color32>& texels, int width, int height, int& outWidth, int& outHeight) {
     outWidth = (width + 1) / 2;
     outHeight = (height + 1) / 2;
-    std::vector<Color32> out(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight));
+    std::vector<Color32>& out = texels;
     for (int y = 0; y < outHeight; ++y)
         for (int x = 0; x < outWidth; ++x) {
             unsigned r = 0, g = 0, b = 0, a = 0, n = 0;
@@ -54,15 +59,16 @@ std::vector<Color32> halve(std::span<const Color32> texels, int width, int heigh
                 o.r = static_cast<std::uint8_t>((r + a / 2) / a);
                 o.g = static_cast<std::uint8_t>((g + a / 2) / a);
                 o.b = static_cast<std::uint8_t>((b + a / 2) / a);
+            } else {
+                o.r = o.g = o.b = 0;
             }
         }
-    return out;
 }
 
 // Each texel the area-weighted average of the texels it covers (its colour
 // weighted by alpha, as above), for scales between a half and one. One row
 // of sums at a time, so the work memory is a row, not a picture.
-std::vector<Color32> shrinkByArea(std::span<const Color32> texels, int width, int height, int outWidth, int outHeight) {
+void shrinkByArea(std::vector<Color32>& texels, int width, int height, int outWidth, int outHeight) {
     struct Span {
         int first = 0;
         std::vector<float> weights;
@@ -80,7 +86,7 @@ std::vector<Color32> shrinkByArea(std::span<const Color32> texels, int width, in
         return out;
     };
     const std::vector<Span> columns = spans(width, outWidth), rows = spans(height, outHeight);
-    std::vector<Color32> out(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight));
+    std::vector<Color32>& out = texels;  // every row of sums is taken before its output row is written
     std::vector<std::array<float, 4>> sums(static_cast<std::size_t>(width));  // alpha-weighted r, g, b and alpha
     for (int y = 0; y < outHeight; ++y) {
         std::fill(sums.begin(), sums.end(), std::array<float, 4>{});
@@ -109,12 +115,10 @@ std::vector<Color32> shrinkByArea(std::span<const Color32> texels, int width, in
             }
             Color32& o = out[static_cast<std::size_t>(y) * static_cast<std::size_t>(outWidth) + static_cast<std::size_t>(x)];
             o.a = static_cast<std::uint8_t>(std::lround(std::clamp(total[3] / (area * colArea), 0.0f, 255.0f)));
-            if (total[3] > 0)
-                for (int i = 0; i < 3; ++i)
-                    (&o.r)[i] = static_cast<std::uint8_t>(std::lround(std::clamp(total[static_cast<std::size_t>(i)] / total[3], 0.0f, 255.0f)));
+            for (int i = 0; i < 3; ++i)
+                (&o.r)[i] = total[3] > 0 ? static_cast<std::uint8_t>(std::lround(std::clamp(total[static_cast<std::size_t>(i)] / total[3], 0.0f, 255.0f))) : 0;
         }
     }
-    return out;
 }
 
 float scaleOf(GpuTextures::Reduction r) {
@@ -129,21 +133,27 @@ bool GpuTextures::create(Entry& entry, Texture& texture, Reduction reduction) {
     entry.height = texture.height();
     entry.reduction = reduction;
     if (entry.width <= 0 || entry.height <= 0) return false;
-    const auto texels = texture.texels();  // decodes a picture on its first upload
-    if (texels.size() != static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height)) {
+    // A picture that can decode again hands its texels over (decoding it on
+    // its first upload) and holds none after; others keep theirs and lend them.
+    const bool lent = texture.keepsCpuCopy();
+    std::vector<Color32> owned;
+    if (!lent) owned = texture.takeCpuCopy();
+    const std::span<const Color32> texels = lent ? texture.texels() : std::span<const Color32>(owned);
+    if (texels.size() != static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height) || texels.empty()) {
         // the picture did not decode (logged): it shows nothing
         entry.width = texture.width();
         entry.height = texture.height();
         return false;
     }
     int gpuWidth = entry.width, gpuHeight = entry.height;
-    std::vector<Color32> smaller;
-    if (reduction == Reduction::Half) {
-        smaller = halve(texels, entry.width, entry.height, gpuWidth, gpuHeight);
-    } else if (reduction == Reduction::ThreeQuarters) {
+    if (!lent && reduction == Reduction::Half) {
+        halve(owned, entry.width, entry.height, gpuWidth, gpuHeight);
+    } else if (!lent && reduction == Reduction::ThreeQuarters) {
         gpuWidth = (entry.width * 3 + 3) / 4;
         gpuHeight = (entry.height * 3 + 3) / 4;
-        smaller = shrinkByArea(texels, entry.width, entry.height, gpuWidth, gpuHeight);
+        shrinkByArea(owned, entry.width, entry.height, gpuWidth, gpuHeight);
+    } else {
+        entry.reduction = Reduction::Whole;
     }
     entry.gpu = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, gpuWidth, gpuHeight);
     if (!entry.gpu) {
@@ -151,9 +161,8 @@ bool GpuTextures::create(Entry& entry, Texture& texture, Reduction reduction) {
         return false;
     }
     SDL_SetTextureBlendMode(entry.gpu, SDL_BLENDMODE_BLEND);
-    SDL_UpdateTexture(entry.gpu, nullptr, smaller.empty() ? texels.data() : smaller.data(), gpuWidth * 4);
+    SDL_UpdateTexture(entry.gpu, nullptr, texels.data(), gpuWidth * 4);
     texture.takeUploadRegion();  // everything is up now
-    texture.releaseCpuCopy();    // kept only by textures that are written or read at run time
     ++stats_.fullUploads;
     return true;
 }

@@ -45,7 +45,7 @@ public:
     // not for all of them in turn.
     // At most kDecodeAheadBytes of texels are decoded ahead in one frame.
     void decodeAhead(const std::vector<std::shared_ptr<Texture>>& textures);
-    static constexpr std::size_t kDecodeAheadBytes = 12u << 20;
+    static constexpr std::size_t kDecodeAheadBytes = 4u << 20;
     static constexpr std::uint64_t kIdleFrames = 30;  // frames in a row a picture goes undrawn before its copy is dropped
     void sweep();
     void clear();
