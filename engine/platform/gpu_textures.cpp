@@ -162,15 +162,17 @@ bool GpuTextures::create(Entry& entry, Texture& texture, Reduction reduction) {
     }
     SDL_SetTextureBlendMode(entry.gpu, SDL_BLENDMODE_BLEND);
     SDL_UpdateTexture(entry.gpu, nullptr, texels.data(), gpuWidth * 4);
+    entry.bytes = static_cast<std::size_t>(gpuWidth) * static_cast<std::size_t>(gpuHeight) * 4;
     texture.takeUploadRegion();  // everything is up now
     ++stats_.fullUploads;
     return true;
 }
 
-SDL_Texture* GpuTextures::get(const std::shared_ptr<Texture>& texture, float shown) {
+SDL_Texture* GpuTextures::get(const std::shared_ptr<Texture>& texture, float shown, bool announced) {
     if (!texture) return nullptr;
     Entry& entry = entries_[texture.get()];
     entry.lastDrawn = frame_;
+    entry.announced = entry.announced || announced;
     // Only pictures whose texels never change at run time go up smaller.
     const bool mayShrink = !texture->keepsCpuCopy() && texture->width() >= 4 && texture->height() >= 4;
     const Reduction wanted = !mayShrink       ? Reduction::Whole
@@ -184,6 +186,7 @@ SDL_Texture* GpuTextures::get(const std::shared_ptr<Texture>& texture, float sho
     if (fresh || entry.width != texture->width() || entry.height != texture->height() ||
         scaleOf(entry.reduction) < scaleOf(wanted)) {
         entry.source = texture;
+        makeRoom();
         create(entry, *texture, wanted);
         return entry.gpu;
     }
@@ -201,11 +204,36 @@ SDL_Texture* GpuTextures::get(const std::shared_ptr<Texture>& texture, float sho
     return entry.gpu;
 }
 
-void GpuTextures::decodeAhead(const std::vector<std::shared_ptr<Texture>>& textures) {
+void GpuTextures::makeRoom() {
+    // Idle: announced pictures that decode again, not drawn this frame (every
+    // picture this frame draws was announced before any went up).
+    std::vector<std::map<const Texture*, Entry>::iterator> idle;
+    std::size_t idleBytes = 0;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        const Entry& e = it->second;
+        const auto source = e.source.lock();
+        if (e.gpu && e.announced && e.lastDrawn < frame_ && source && !source->keepsCpuCopy()) {
+            idle.push_back(it);
+            idleBytes += e.bytes;
+        }
+    }
+    if (idleBytes <= kIdleBudgetBytes) return;
+    std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a->second.lastDrawn < b->second.lastDrawn; });
+    for (auto it : idle) {
+        if (idleBytes <= kIdleBudgetBytes) break;
+        idleBytes -= it->second.bytes;
+        release(it->second);
+        entries_.erase(it);
+    }
+}
+
+void GpuTextures::prepare(const std::vector<std::shared_ptr<Texture>>& textures) {
     std::vector<const Texture*> pending;
     for (const auto& t : textures) {
-        if (!t || t->hasCpuCopy()) continue;
+        if (!t) continue;
         const auto it = entries_.find(t.get());
+        if (it != entries_.end()) it->second.lastDrawn = frame_;  // not idle this frame, whatever is drawn first
+        if (t->hasCpuCopy()) continue;
         const bool onGpu = it != entries_.end() && !it->second.source.expired() && it->second.width == t->width() &&
                            it->second.height == t->height();
         if (!onGpu && std::find(pending.begin(), pending.end(), t.get()) == pending.end()) pending.push_back(t.get());

@@ -39,13 +39,22 @@ public:
     // (a picture made for the full-size screen in a smaller window), at three
     // quarters. Drawn larger later, it goes up again at the larger size.
     enum class Reduction { Whole, ThreeQuarters, Half };
-    SDL_Texture* get(const std::shared_ptr<Texture>& texture, float shown = 1.0f);
-    // Pictures about to be drawn for the first time decode side by side on
+    //
+    // `announced`: the texture was in this frame's prepare() list. Copies of
+    // announced pictures that the frame does not draw are "idle"; when more
+    // than kIdleBudgetBytes of them are on the GPU, a new copy first makes
+    // room by dropping the idle ones drawn longest ago (they decode again if
+    // shown later), so switching screens does not hold the old screen's
+    // pictures beside the new one's.
+    SDL_Texture* get(const std::shared_ptr<Texture>& texture, float shown = 1.0f, bool announced = false);
+    // Before a frame is drawn: every picture it will draw (with announced
+    // get()s). Pictures drawn for the first time decode side by side on
     // worker threads, so a screen of new pictures waits for the largest one,
-    // not for all of them in turn.
-    // At most kDecodeAheadBytes of texels are decoded ahead in one frame.
-    void decodeAhead(const std::vector<std::shared_ptr<Texture>>& textures);
+    // not for all of them in turn; at most kDecodeAheadBytes of texels are
+    // decoded ahead in one frame.
+    void prepare(const std::vector<std::shared_ptr<Texture>>& textures);
     static constexpr std::size_t kDecodeAheadBytes = 4u << 20;
+    static constexpr std::size_t kIdleBudgetBytes = 2u << 20;
     static constexpr std::uint64_t kIdleFrames = 30;  // frames in a row a picture goes undrawn before its copy is dropped
     void sweep();
     void clear();
@@ -59,10 +68,13 @@ private:
         SDL_Texture* gpu = nullptr;  // owned; destroyed with the entry
         int width = 0, height = 0;    // of the texture it copies
         Reduction reduction = Reduction::Whole;  // the copy's size against the texture's
-        std::uint64_t lastDrawn = 0;  // frame_ when last asked for
+        std::uint64_t lastDrawn = 0;  // frame_ when last asked for (or announced)
+        std::size_t bytes = 0;        // of the GPU copy
+        bool announced = false;       // drawn as an announced picture
     };
     void release(Entry& entry);
     bool create(Entry& entry, Texture& texture, Reduction reduction);
+    void makeRoom();
 
     SDL_Renderer* renderer_;
     std::map<const Texture*, Entry> entries_;

@@ -116,7 +116,7 @@ bool SceneRenderer::draw(World& world) {
     usedBatches_ = 0;
     const std::uint64_t uploadsBefore = textures_.stats().fullUploads + textures_.stats().regionUploads + texts_.renders();
     const auto items = collectRenderOrder(world);
-    decodeAhead(items);
+    prepareTextures(items);
     for (const RenderItem& item : items) drawItem(item);
     flush();
     const std::uint64_t uploads =
@@ -354,20 +354,18 @@ std::size_t SceneRenderer::updateLayer(int width, int height, bool uploaded) {
     return layerBatches_;
 }
 
-void SceneRenderer::decodeAhead(const std::vector<RenderItem>& items) {
+void SceneRenderer::prepareTextures(const std::vector<RenderItem>& items) {
     std::vector<std::shared_ptr<Texture>>& pictures = aheadScratch_;
     pictures.clear();
     for (const RenderItem& item : items) {
         if (item.kind != RenderItem::Kind::Graphic) continue;
         auto* image = dynamic_cast<Image*>(item.component);
-        if (!image || !image->sprite || !image->sprite->texture() || image->sprite->texture()->hasCpuCopy() ||
-            tintOf(*image).a <= 0)
-            continue;
+        if (!image || !image->sprite || !image->sprite->texture() || tintOf(*image).a <= 0) continue;
         const Rect r = image->drawRect();
         if (reachesTarget(localQuadToTarget(image->transform(), item.camera, r.min, r.max()), targetSize_))
             pictures.push_back(image->sprite->texture());
     }
-    if (!pictures.empty()) textures_.decodeAhead(pictures);
+    if (!pictures.empty()) textures_.prepare(pictures);
 }
 
 void SceneRenderer::drawItem(const RenderItem& item) {
@@ -415,7 +413,8 @@ void SceneRenderer::drawImage(Image& image, const Camera* camera) {
     const float across = (corners[3] - corners[0]).length(), up = (corners[1] - corners[0]).length();
     const float shownW = texels.size.x * uv.size.x > 0 ? across / (float(picture->width()) * uv.size.x) : 1.0f;
     const float shownH = texels.size.y * uv.size.y > 0 ? up / (float(picture->height()) * uv.size.y) : 1.0f;
-    SDL_Texture* gpu = textures_.get(picture, std::max(shownW, shownH));
+    // Announced (see prepareTextures) unless a material's composite stands in for it.
+    SDL_Texture* gpu = textures_.get(picture, std::max(shownW, shownH), picture == image.sprite->texture());
     if (!gpu) return;  // an empty or unusable picture shows nothing, not a plain box
     // Opaque pictures at full alpha (backdrops) skip blending: the fill is the renderer's main cost.
     addQuad(gpu, corners, uvOf(image.drawUvRect()), tint, tint.a >= 1 && picture->opaque());

@@ -90,7 +90,7 @@ public:
 private:
     using Quad = std::array<Vec2, 4>;  // bottom-left, top-left, top-right, bottom-right
 
-    void decodeAhead(const std::vector<RenderItem>& items);
+    void prepareTextures(const std::vector<RenderItem>& items);
     void drawItem(const RenderItem& item);
     void drawImage(Image& image, const Camera* camera);
     void drawText(Text& text, const Camera* camera);

@@ -359,6 +359,43 @@ TEST_F(WindowTest, PicturesWhollyOutsideTheWindowAreNotDecodedUntilTheyComeIntoV
     EXPECT_TRUE(near(at(p, kWidth - 1, 50), kBlue));
 }
 
+// A new screen's pictures going up first drop the copies of a hidden
+// screen's pictures (beyond a small budget), oldest first; a picture the new
+// frame still draws, even after the new ones, keeps its copy.
+TEST_F(WindowTest, ANewScreensPicturesMakeRoomByDroppingAHiddenScreensCopies) {
+    int decodes = 0;
+    auto picture = [&decodes](eng::Color32 c) {  // 1 MiB each on the GPU
+        return eng::Texture::deferred(512, 512, [c, &decodes](int w, int h) {
+            ++decodes;
+            return std::optional(std::vector<eng::Color32>(static_cast<std::size_t>(w * h), c));
+        });
+    };
+    auto& oldScreen = image("Old", {0, 0}, {200, 100}, eng::Color::white());
+    std::vector<eng::Image*> old;
+    for (int i = 0; i < 4; ++i) {
+        // Drawn whole (1 MiB each), reaching over the window.
+        auto& part = image("OldPart" + std::to_string(i), {float(i * 40 - 400), -400}, {512, 512}, eng::Color::white(), &oldScreen.object());
+        part.sprite = eng::Sprite::over(picture({255, 0, 0, 255}));
+        old.push_back(&part);
+    }
+    auto& newScreen = image("New", {0, 0}, {200, 100}, eng::Color::white());
+    auto& fresh = image("Fresh", {0, 0}, {100, 100}, eng::Color::white(), &newScreen.object());
+    fresh.sprite = eng::Sprite::over(picture({0, 0, 255, 255}));
+    auto& kept = image("Kept", {150, 50}, {512, 512}, eng::Color::white(), &newScreen.object());
+    kept.sprite = old[3]->sprite;  // the same picture as the old screen's last part, drawn after the fresh one
+    newScreen.object().setActive(false);
+    frame();
+    const std::size_t before = renderer->textures().size();
+    ASSERT_EQ(decodes, 4);
+    oldScreen.object().setActive(false);
+    newScreen.object().setActive(true);
+    const auto p = frame();
+    EXPECT_TRUE(near(at(p, 50, 50), kBlue));
+    EXPECT_TRUE(near(at(p, 170, 70), kRed)) << "the picture both screens draw";
+    EXPECT_EQ(decodes, 5) << "only the new picture decoded: the shared one was not dropped and made again";
+    EXPECT_EQ(renderer->textures().size(), before + 1 - 1) << "the oldest hidden copy dropped (two stay within the budget), the one still drawn kept";
+}
+
 // People's runs draw a frame that changed in a small part only there, over the
 // frame before (or, where frames do not stay in the buffer, draw an unchanging
 // start of the frame once and copy it later): what shows must be the same as
