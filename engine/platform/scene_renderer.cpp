@@ -74,17 +74,20 @@ std::array<Vec2, 4> snappedToPixels(const std::array<Vec2, 4>& q, int width, int
 }
 
 // Whether any of the quad can reach the target: a quad wholly past one of
-// its edges shows nothing, so its picture need not even be decoded. The
-// margin covers sampling and edge smoothing.
+// its edges covers no pixel, so its picture need not even be decoded. A
+// pixel is covered when its centre is inside, so a quad that only touches an
+// edge (give or take rounding: the map's next landscape ends up a hair
+// inside) covers none either; a quarter pixel stays clear of the
+// rasteriser's own rounding.
 bool reachesTarget(const std::array<Vec2, 4>& q, Vec2 target) {
-    constexpr float kMargin = 2;
     float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
     for (const Vec2& p : q) {
         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
         y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     }
     // NaN corners compare false everywhere and are drawn (and show nothing) as before.
-    return !(x1 < -kMargin || y1 < -kMargin || x0 > target.x + kMargin || y0 > target.y + kMargin);
+    constexpr float kClear = 0.25f;
+    return !(x1 <= kClear || y1 <= kClear || x0 >= target.x - kClear || y0 >= target.y - kClear);
 }
 
 Color tintOf(const Image& image) {
