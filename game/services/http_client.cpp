@@ -1,5 +1,8 @@
 #include "game/services/http_client.h"
 
+#include <chrono>
+#include <utility>
+
 #include "engine/app/device_services.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -12,8 +15,8 @@ struct HttpClient::Transfer {
     RequestId id = 0;
     CURL* easy = nullptr;
     std::string url;
+    HttpLimits limits;
     std::string body;
-    std::size_t maxBytes = 0;
     bool tooLarge = false;
     Function<const HttpResponse&> done;
     char errorText[CURL_ERROR_SIZE] = {};
@@ -25,7 +28,7 @@ struct HttpClient::Transfer {
     static std::size_t Write(char* data, std::size_t size, std::size_t count, void* user) {
         auto* self = static_cast<Transfer*>(user);
         const std::size_t bytes = size * count;
-        if (self->body.size() + bytes > self->maxBytes) {
+        if (self->body.size() + bytes > self->limits.maxBytes) {
             self->tooLarge = true;
             return 0;  // ends the transfer with a write error
         }
@@ -42,37 +45,53 @@ HttpClient::~HttpClient() {
     if (_multi) _curl->multi_cleanup(static_cast<CURLM*>(_multi));
 }
 
-bool HttpClient::Ready() {
-    if (_multi) return true;
-    _curl = CurlLibrary::get();  // opened with the first request
-    if (_curl) _multi = _curl->multi_init();
-    return _multi != nullptr;
-}
-
 HttpClient* HttpClient::of(const eng::World& world) { return world.system<HttpClient>(); }
 
 HttpClient::RequestId HttpClient::Get(const std::string& url, const HttpLimits& limits,
                                       Function<const HttpResponse&> done) {
     const RequestId id = _nextId++;
     ++_started;
-    auto refuse = [&](std::string why) {
-        HttpResponse response;
-        response.error = std::move(why);
-        _finished.push_back({id, std::move(done), std::move(response)});
-        return id;
-    };
-    if (!eng::isWebLink(url)) return refuse("not a web address");
-    if (!Ready()) return refuse("no transfer could be made");
     auto transfer = std::make_unique<Transfer>();
-    transfer->curl = _curl;
     transfer->id = id;
     transfer->url = url;
-    transfer->maxBytes = limits.maxBytes;
+    transfer->limits = limits;
     transfer->done = std::move(done);
+    if (!eng::isWebLink(url)) {
+        Refuse(std::move(transfer), "not a web address");
+    } else if (_multi) {
+        Launch(std::move(transfer));
+    } else {
+        // The library opens on a worker (it takes milliseconds); the request
+        // starts in the first poll after it has.
+        if (!_opening.valid()) _opening = std::async(std::launch::async, [] { return CurlLibrary::get(); });
+        _waiting.push_back(std::move(transfer));
+    }
+    return id;
+}
+
+void HttpClient::Refuse(std::unique_ptr<Transfer> transfer, std::string why) {
+    HttpResponse response;
+    response.error = std::move(why);
+    _finished.push_back({transfer->id, std::move(transfer->done), std::move(response)});
+}
+
+void HttpClient::StartWaiting() {
+    if (_multi || !_opening.valid() || _opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    _curl = _opening.get();
+    if (_curl) _multi = _curl->multi_init();
+    for (auto& transfer : std::exchange(_waiting, {})) {
+        if (_multi) Launch(std::move(transfer));
+        else Refuse(std::move(transfer), "no transfer could be made");
+    }
+}
+
+void HttpClient::Launch(std::unique_ptr<Transfer> transfer) {
     CURL* easy = _curl->easy_init();
-    if (easy == nullptr) return refuse("no transfer could be made");
+    if (easy == nullptr) return Refuse(std::move(transfer), "no transfer could be made");
+    transfer->curl = _curl;
     transfer->easy = easy;
-    _curl->easy_setopt(easy, CURLOPT_URL, url.c_str());
+    const HttpLimits& limits = transfer->limits;
+    _curl->easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
     _curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     _curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     _curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -86,13 +105,14 @@ HttpClient::RequestId HttpClient::Get(const std::string& url, const HttpLimits& 
     _curl->easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     _curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     _curl->easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    if (_curl->multi_add_handle(static_cast<CURLM*>(_multi), easy) != CURLM_OK) return refuse("the transfer could not start");
+    if (_curl->multi_add_handle(static_cast<CURLM*>(_multi), easy) != CURLM_OK) return Refuse(std::move(transfer), "the transfer could not start");
+    const RequestId id = transfer->id;
     _transfers.emplace(id, std::move(transfer));
-    return id;
 }
 
 void HttpClient::Cancel(RequestId id) {
     if (id == 0) return;
+    if (std::erase_if(_waiting, [id](const std::unique_ptr<Transfer>& t) { return t->id == id; }) > 0) return;
     if (auto found = _transfers.find(id); found != _transfers.end()) {
         _curl->multi_remove_handle(static_cast<CURLM*>(_multi), found->second->easy);
         _transfers.erase(found);
@@ -102,6 +122,7 @@ void HttpClient::Cancel(RequestId id) {
 }
 
 void HttpClient::Poll() {
+    StartWaiting();
     auto* multi = static_cast<CURLM*>(_multi);
     if (multi != nullptr && !_transfers.empty()) {
         int running = 0;
@@ -134,7 +155,7 @@ void HttpClient::Finish(std::unique_ptr<Transfer> transfer, int curlCode) {
     _curl->easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.status);
     const auto code = static_cast<CURLcode>(curlCode);
     if (transfer->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        response.error = "the answer is larger than " + std::to_string(transfer->maxBytes) + " bytes";
+        response.error = "the answer is larger than " + std::to_string(transfer->limits.maxBytes) + " bytes";
     } else if (code != CURLE_OK) {
         response.error = transfer->errorText[0] ? transfer->errorText : _curl->easy_strerror(code);
     } else if (response.status < 200 || response.status >= 300) {

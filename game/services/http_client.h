@@ -1,7 +1,7 @@
 #pragma once
 // Web requests that never hold up a frame: transfers run inside libcurl's
-// multi interface (the library is opened with the first request, see
-// curl_library.h), which the world polls once per frame (after the updates);
+// multi interface (the library is opened on a worker with the first request,
+// see curl_library.h), which the world polls once per frame (after the updates);
 // a finished request hands its answer to its callback there, on the game
 // thread. Every request is bounded: connect and total time-outs, a cap on
 // the bytes taken, http and https only (redirects included).
@@ -11,6 +11,7 @@
 //     ...
 //     http->Cancel(_request);  // the callback will not run
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,7 +50,7 @@ public:
     RequestId Get(const std::string& url, const HttpLimits& limits, Function<const HttpResponse&> done);
     // The request ends now and its callback never runs. Unknown ids are ignored.
     void Cancel(RequestId id);
-    std::size_t InFlight() const { return _transfers.size() + _finished.size(); }
+    std::size_t InFlight() const { return _waiting.size() + _transfers.size() + _finished.size(); }
     std::size_t Started() const { return _started; }
 
     void Poll();
@@ -65,10 +66,14 @@ private:
         HttpResponse response;
     };
     void Finish(std::unique_ptr<Transfer> transfer, int curlCode);
-    bool Ready();  // opens the library and the multi handle the first time
+    void Refuse(std::unique_ptr<Transfer> transfer, std::string why);
+    void Launch(std::unique_ptr<Transfer> transfer);
+    void StartWaiting();  // once the library is open: the requests made before
 
+    std::future<const CurlLibrary*> _opening;  // the library, opened on a worker with the first request
     const CurlLibrary* _curl = nullptr;
-    void* _multi = nullptr;  // CURLM; made with the first request
+    void* _multi = nullptr;  // CURLM; made once the library is open
+    std::vector<std::unique_ptr<Transfer>> _waiting;  // made before it was
     std::map<RequestId, std::unique_ptr<Transfer>> _transfers;
     std::vector<Finished> _finished;  // answered, callbacks still to run
     RequestId _nextId = 1;
