@@ -21,8 +21,12 @@ namespace fs = std::filesystem;
 namespace {
 
 void prepareEnvironment() {
+    // A real window when there is a display, whatever an earlier benchmark
+    // of this process chose for itself (the render benchmarks pick the
+    // offscreen driver, where frames are never shown and memory grows
+    // differently): every child is measured the same way.
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", display && *display ? "x11" : "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("MESA_SHADER_CACHE_DIR", (fs::temp_directory_path() / "relicvale-mesa-cache").c_str(), 0);
 }

@@ -66,8 +66,10 @@ enum class Idle { AsAuthored, Still };
 // As authored the start button pulses for ever, so the screen is never
 // still; `still` holds the pulse at rest to measure a screen where nothing moves.
 void BM_Window_IdleCpu(benchmark::State& state, Idle idle) {
+    // A real window when there is a display, even after the render
+    // benchmarks of this run chose the offscreen driver (which shows nothing).
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", display && *display ? "x11" : "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     eng::log::setMinimumLevel(eng::LogLevel::Warning);
     double game = 0, clearOnly = 0, presentedShare = 0;
