@@ -38,7 +38,15 @@ int main(int argc, char** argv) {
         const eng::synth::SoundDesc* desc = bank.description(name);
         if (!desc) continue;
         const eng::AudioClip clip = eng::synth::render(*desc, rate);
-        if (!eng::writeWav(out / (name + ".wav"), clip)) return 1;
+        // Written aside and renamed into place: a game running meanwhile keeps
+        // the file it mapped whole, never one cut short under it.
+        const fs::path file = out / (name + ".wav"), aside = out / (name + ".wav.new");
+        if (!eng::writeWav(aside, clip)) return 1;
+        fs::rename(aside, file, ec);
+        if (ec) {
+            std::cerr << "relicvale-sounds: cannot put " << file << " in place: " << ec.message() << "\n";
+            return 1;
+        }
         written.insert(name + ".wav");
     }
     for (const auto& entry : fs::directory_iterator(out, ec))
