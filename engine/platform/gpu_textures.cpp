@@ -181,13 +181,14 @@ SDL_Texture* GpuTextures::get(const std::shared_ptr<Texture>& texture, float sho
                                               : Reduction::Whole;
     // Expired: new here, or a dead texture's address taken by a new one.
     const bool fresh = entry.source.expired();
-    // A copy goes up again only to grow: drawn smaller later, it stays (a
-    // picture that shrinks and grows back is not decoded again each time).
-    if (fresh || entry.width != texture->width() || entry.height != texture->height() ||
-        scaleOf(entry.reduction) < scaleOf(wanted)) {
+    // A copy goes up again only to grow, and then whole (a picture popping in
+    // from small decodes twice, not once per size on the way): drawn smaller
+    // later, it stays, so one that shrinks and grows back is not decoded again.
+    const bool resized = entry.width != texture->width() || entry.height != texture->height();
+    if (fresh || resized || scaleOf(entry.reduction) < scaleOf(wanted)) {
         entry.source = texture;
         makeRoom();
-        create(entry, *texture, wanted);
+        create(entry, *texture, fresh || resized ? wanted : Reduction::Whole);
         return entry.gpu;
     }
     if (!entry.gpu) return nullptr;  // could not be made; said so once

@@ -37,7 +37,7 @@ public:
     // at half its size, averaged: a quarter of the memory, and smoother than
     // sampling the whole picture that small; drawn at three quarters or less
     // (a picture made for the full-size screen in a smaller window), at three
-    // quarters. Drawn larger later, it goes up again at the larger size.
+    // quarters. Drawn larger later, it goes up again whole.
     enum class Reduction { Whole, ThreeQuarters, Half };
     //
     // `announced`: the texture was in this frame's prepare() list. Copies of

@@ -453,9 +453,13 @@ TEST_F(WindowTest, APictureDrawnSmallGoesUpAtHalfSizeAndWholeWhenDrawnLarge) {
     frame();
     EXPECT_EQ(renderer->textures().stats().fullUploads, before + 1) << "small still: the halved copy stays";
 
+    // Growing (a picture popping in), it goes up whole at once, not at each size on the way.
+    shown.transform().setSizeDelta({106, 53});
+    frame();
+    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 2) << "grown past half: up whole";
     shown.transform().setSizeDelta({160, 80});
     p = frame();
-    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 2) << "drawn whole size: up whole";
+    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 2) << "drawn whole size: already whole";
     EXPECT_TRUE(near(at(p, 20, 40), kRed));
     EXPECT_TRUE(near(at(p, 140, 40), kBlue));
     shown.transform().setSizeDelta({40, 20});
