@@ -68,7 +68,6 @@ namespace {
 std::uint32_t get32(const unsigned char* b) { return b[0] | (b[1] << 8) | (b[2] << 16) | (std::uint32_t(b[3]) << 24); }
 std::uint16_t get16(const unsigned char* b) { return static_cast<std::uint16_t>(b[0] | (b[1] << 8)); }
 
-
 // Where a 16-bit PCM file keeps its samples.
 struct WavLayout {
     int channels = 0;
@@ -134,11 +133,16 @@ std::optional<AudioClip> mapWav(const std::filesystem::path& path, std::string* 
     const auto layout = in ? inspect(in, why) : (why = "cannot open the file", std::nullopt);
     if (layout) {
         in.close();
-        auto file = MappedFile::open(path, &why);
-        if (file && layout->dataOffset + layout->dataBytes <= file->bytes().size() && layout->dataOffset % 2 == 0)
+        std::string mapping;
+        auto file = MappedFile::open(path, &mapping);
+        if (!file) {
+            if (error) *error = mapping;  // names the file already
+            return std::nullopt;
+        }
+        if (layout->dataOffset + layout->dataBytes <= file->bytes().size() && layout->dataOffset % 2 == 0)
             return AudioClip::fromMapped(path.stem().string(), layout->rate, layout->channels, std::move(file),
                                          static_cast<std::size_t>(layout->dataOffset), layout->dataBytes / 2);
-        if (file) why = layout->dataOffset % 2 ? "its samples start at an odd byte" : "it ends inside its samples (truncated)";
+        why = layout->dataOffset % 2 ? "its samples start at an odd byte" : "it ends inside its samples (truncated)";
     }
     if (error) *error = path.string() + ": " + why;
     return std::nullopt;

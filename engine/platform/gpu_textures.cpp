@@ -114,9 +114,11 @@ void shrinkByArea(std::vector<Color32>& texels, int width, int height, int outWi
                 colArea += wx;
             }
             Color32& o = out[static_cast<std::size_t>(y) * static_cast<std::size_t>(outWidth) + static_cast<std::size_t>(x)];
-            o.a = static_cast<std::uint8_t>(std::lround(std::clamp(total[3] / (area * colArea), 0.0f, 255.0f)));
-            for (int i = 0; i < 3; ++i)
-                (&o.r)[i] = total[3] > 0 ? static_cast<std::uint8_t>(std::lround(std::clamp(total[static_cast<std::size_t>(i)] / total[3], 0.0f, 255.0f))) : 0;
+            auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f))); };
+            o.a = byte(total[3] / (area * colArea));
+            o.r = total[3] > 0 ? byte(total[0] / total[3]) : 0;
+            o.g = total[3] > 0 ? byte(total[1] / total[3]) : 0;
+            o.b = total[3] > 0 ? byte(total[2] / total[3]) : 0;
         }
     }
 }

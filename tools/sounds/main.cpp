@@ -36,7 +36,9 @@ int main(int argc, char** argv) {
     std::set<std::string> written;
     for (const std::string& name : bank.names()) {
         const eng::synth::SoundDesc* desc = bank.description(name);
-        if (!desc) continue;
+        // As the game: only names that are plain words become file names.
+        const bool plain = !name.empty() && name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") == std::string::npos;
+        if (!desc || !plain) continue;
         const eng::AudioClip clip = eng::synth::render(*desc, rate);
         // Written aside and renamed into place: a game running meanwhile keeps
         // the file it mapped whole, never one cut short under it.
