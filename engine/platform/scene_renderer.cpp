@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -410,17 +411,37 @@ void SceneRenderer::drawImage(Image& image, const Camera* camera) {
     std::shared_ptr<Texture> picture = image.sprite->texture();
     if (const Material* m = image.renderMaterial())
         if (auto composite = compositor_.composite(image.id(), *m, picture)) picture = std::move(composite);
-    // How many screen pixels each of the picture's texels covers, the larger way.
-    const Rect texels = image.sprite->pixelRect();
-    const Rect uv = image.drawUvRect();
     const float across = (corners[3] - corners[0]).length(), up = (corners[1] - corners[0]).length();
-    const float shownW = texels.size.x * uv.size.x > 0 ? across / (float(picture->width()) * uv.size.x) : 1.0f;
-    const float shownH = texels.size.y * uv.size.y > 0 ? up / (float(picture->height()) * uv.size.y) : 1.0f;
+    const std::optional<Image::Slices> slices = image.slices();
+    // How many screen pixels each of the picture's texels covers, the larger
+    // way (a sliced image's stretched parts only repeat its edge texels: its
+    // corners tell).
+    float shown = 1;
+    if (slices) {
+        shown = slices->texelsToLocal * std::max(r.size.x > 0 ? across / r.size.x : 0.0f, r.size.y > 0 ? up / r.size.y : 0.0f);
+    } else {
+        const Rect texels = image.sprite->pixelRect();
+        const Rect uv = image.drawUvRect();
+        const float shownW = texels.size.x * uv.size.x > 0 ? across / (float(picture->width()) * uv.size.x) : 1.0f;
+        const float shownH = texels.size.y * uv.size.y > 0 ? up / (float(picture->height()) * uv.size.y) : 1.0f;
+        shown = std::max(shownW, shownH);
+    }
     // Announced (see prepareTextures) unless a material's composite stands in for it.
-    SDL_Texture* gpu = textures_.get(picture, std::max(shownW, shownH), picture == image.sprite->texture());
+    SDL_Texture* gpu = textures_.get(picture, shown, picture == image.sprite->texture());
     if (!gpu) return;  // an empty or unusable picture shows nothing, not a plain box
     // Opaque pictures at full alpha (backdrops) skip blending: the fill is the renderer's main cost.
-    addQuad(gpu, corners, uvOf(image.drawUvRect()), tint, tint.a >= 1 && picture->opaque());
+    const bool opaque = tint.a >= 1 && picture->opaque();
+    if (!slices) {
+        addQuad(gpu, corners, uvOf(image.drawUvRect()), tint, opaque);
+        return;
+    }
+    for (std::size_t j = 0; j < 3; ++j)
+        for (std::size_t i = 0; i < 3; ++i) {
+            const Vec2 min{slices->x[i], slices->y[j]}, max{slices->x[i + 1], slices->y[j + 1]};
+            if (!(max.x > min.x) || !(max.y > min.y)) continue;  // corners that meet leave no edge between them
+            const Rect uv{{slices->u[i], slices->v[j]}, {slices->u[i + 1] - slices->u[i], slices->v[j + 1] - slices->v[j]}};
+            addQuad(gpu, localQuadToTarget(image.transform(), camera, min, max), uvOf(uv), tint, opaque);
+        }
 }
 
 void SceneRenderer::drawText(Text& text, const Camera* camera) {

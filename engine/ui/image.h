@@ -3,7 +3,9 @@
 // by the graphic colour. Without a sprite it draws a plain rectangle in its
 // colour. Each image that changes material parameters works on its own copy
 // of the shared material, made on first use.
+#include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "engine/core/material.h"
@@ -26,6 +28,12 @@ public:
     // picture that does not fit is cut off evenly (backdrops behind a
     // design area on windows of any shape).
     bool coverAspect = false;
+    // Drawn in nine parts when above 0: square corners of this many of the
+    // sprite's texels at the sprite's native size, the edges between them
+    // stretched along their length and the middle both ways, so a framed
+    // panel of any size comes from a small picture. Corners that would
+    // overlap in a small rectangle shrink to meet.
+    float sliceBorder = 0;
     // The shared (authored) material; none draws with the default one.
     std::shared_ptr<Material> sharedMaterial;
 
@@ -44,6 +52,14 @@ public:
     Rect drawRect() const;
     // The part of the sprite's texture drawn there (normalised texture coordinates).
     Rect drawUvRect() const;
+    // A sliced image's grid: the nine parts span x[i]..x[i+1] × y[j]..y[j+1]
+    // in local units and show u[i]..u[i+1] × v[j]..v[j+1] of the texture.
+    struct Slices {
+        std::array<float, 4> x, y, u, v;
+        float texelsToLocal = 1;  // local units per texel in the corners
+    };
+    // None unless sliceBorder is set and there is a sprite with a size.
+    std::optional<Slices> slices() const;
 
 private:
     std::shared_ptr<Material> ownMaterial_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/core/canvas.h"
 #include "engine/core/world.h"
 #include "engine/tween/ease.h"
@@ -69,6 +71,34 @@ TEST(Images, CoverAspectFillsTheRectangleAndTrimsTheOverflow) {
     f.image->transform().setSizeDelta({100, 100});
     EXPECT_EQ(f.image->drawUvRect().min, (Vec2{0.625f, 0}));
     EXPECT_EQ(f.image->drawUvRect().size, (Vec2{0.25f, 1}));
+}
+
+// Corners keep the sprite's native size (its density against the canvas's),
+// whatever the rectangle; in a rectangle too small for two corners they
+// shrink to meet in the middle.
+TEST(Images, ASlicedImageKeepsItsCornersAtNativeSizeAndStretchesTheRest) {
+    struct Case {
+        Vec2 size;
+        float pixelsPerUnit;
+        std::array<float, 4> x, y, u;
+    };
+    const Case cases[] = {
+        {{400, 100}, 100, {-200, -180, 180, 200}, {-50, -30, 30, 50}, {0, 0.25f, 0.75f, 1}},
+        {{400, 100}, 200, {-200, -190, 190, 200}, {-50, -40, 40, 50}, {0, 0.25f, 0.75f, 1}},
+        {{400, 30}, 100, {-200, -180, 180, 200}, {-15, 0, 0, 15}, {0, 0.25f, 0.75f, 1}},
+    };
+    for (const Case& c : cases) {
+        ImageFixture f;
+        f.image->sprite = spriteOf(80, 60, c.pixelsPerUnit);
+        f.image->transform().setSizeDelta(c.size);
+        EXPECT_FALSE(f.image->slices()) << "not sliced without a border";
+        f.image->sliceBorder = 20;
+        const auto s = f.image->slices();
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->x, c.x) << c.size.y << " at " << c.pixelsPerUnit;
+        EXPECT_EQ(s->y, c.y) << c.size.y << " at " << c.pixelsPerUnit;
+        EXPECT_EQ(s->u, c.u);
+    }
 }
 
 TEST(Images, OwnMaterialIsACopyAndCopiesOfTheImageGetTheirOwn) {
