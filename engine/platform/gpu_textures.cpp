@@ -124,7 +124,24 @@ void shrinkByArea(std::vector<Color32>& texels, int width, int height, int outWi
 }
 
 float scaleOf(GpuTextures::Reduction r) {
-    return r == GpuTextures::Reduction::Half ? 0.5f : r == GpuTextures::Reduction::ThreeQuarters ? 0.75f : 1.0f;
+    switch (r) {
+        case GpuTextures::Reduction::Half: return 0.5f;
+        case GpuTextures::Reduction::TwoThirds: return 2.0f / 3.0f;
+        case GpuTextures::Reduction::ThreeQuarters: return 0.75f;
+        case GpuTextures::Reduction::Whole: break;
+    }
+    return 1.0f;
+}
+
+// The copy's size along a side of `texels` texels (rounded up).
+int reducedSize(int texels, GpuTextures::Reduction r) {
+    switch (r) {
+        case GpuTextures::Reduction::Half: return (texels + 1) / 2;
+        case GpuTextures::Reduction::TwoThirds: return (texels * 2 + 2) / 3;
+        case GpuTextures::Reduction::ThreeQuarters: return (texels * 3 + 3) / 4;
+        case GpuTextures::Reduction::Whole: break;
+    }
+    return texels;
 }
 
 }  // namespace
@@ -150,9 +167,9 @@ bool GpuTextures::create(Entry& entry, Texture& texture, Reduction reduction) {
     int gpuWidth = entry.width, gpuHeight = entry.height;
     if (!lent && reduction == Reduction::Half) {
         halve(owned, entry.width, entry.height, gpuWidth, gpuHeight);
-    } else if (!lent && reduction == Reduction::ThreeQuarters) {
-        gpuWidth = (entry.width * 3 + 3) / 4;
-        gpuHeight = (entry.height * 3 + 3) / 4;
+    } else if (!lent && reduction != Reduction::Whole) {
+        gpuWidth = reducedSize(entry.width, reduction);
+        gpuHeight = reducedSize(entry.height, reduction);
         shrinkByArea(owned, entry.width, entry.height, gpuWidth, gpuHeight);
     } else {
         entry.reduction = Reduction::Whole;
@@ -179,6 +196,7 @@ SDL_Texture* GpuTextures::get(const std::shared_ptr<Texture>& texture, float sho
     const bool mayShrink = !texture->keepsCpuCopy() && texture->width() >= 4 && texture->height() >= 4;
     const Reduction wanted = !mayShrink       ? Reduction::Whole
                              : shown <= 0.5f  ? Reduction::Half
+                             : shown <= kTwoThirdsShown ? Reduction::TwoThirds
                              : shown <= 0.75f ? Reduction::ThreeQuarters
                                               : Reduction::Whole;
     // Expired: new here, or a dead texture's address taken by a new one.
@@ -205,6 +223,12 @@ SDL_Texture* GpuTextures::get(const std::shared_ptr<Texture>& texture, float sho
         create(entry, *texture, Reduction::Whole);  // written after all: whole from now on
     }
     return entry.gpu;
+}
+
+std::size_t GpuTextures::bytes() const {
+    std::size_t total = 0;
+    for (const auto& [key, entry] : entries_) total += entry.gpu ? entry.bytes : 0;
+    return total;
 }
 
 void GpuTextures::makeRoom() {
@@ -241,6 +265,10 @@ void GpuTextures::prepare(const std::vector<std::shared_ptr<Texture>>& textures)
                            it->second.height == t->height();
         if (!onGpu && std::find(pending.begin(), pending.end(), t.get()) == pending.end()) pending.push_back(t.get());
     }
+    // The copies this frame does not draw make room before anything new
+    // decodes, not after: a new screen's pictures do not decode beside all
+    // of the old screen's.
+    if (!pending.empty()) makeRoom();
     // Each picture decoded ahead keeps its texels until it is drawn and goes
     // up: past the budget, the rest decode one at a time where they are drawn.
     std::size_t bytes = 0, ahead = 0;

@@ -37,8 +37,13 @@ public:
     // at half its size, averaged: a quarter of the memory, and smoother than
     // sampling the whole picture that small; drawn at three quarters or less
     // (a picture made for the full-size screen in a smaller window), at three
-    // quarters. Drawn larger later, it goes up again whole.
-    enum class Reduction { Whole, ThreeQuarters, Half };
+    // quarters; drawn at two thirds (that picture in the default 1280 × 720
+    // window), at two thirds: one texel to a screen pixel. Drawn larger
+    // later, it goes up again whole.
+    enum class Reduction { Whole, ThreeQuarters, TwoThirds, Half };
+    // Up to this much counts as two thirds (a window two thirds the design
+    // size measures a hair over it in floats).
+    static constexpr float kTwoThirdsShown = 0.67f;
     //
     // `announced`: the texture was in this frame's prepare() list. Copies of
     // announced pictures that the frame does not draw are "idle"; when more
@@ -61,6 +66,8 @@ public:
 
     const UploadStats& stats() const { return stats_; }
     std::size_t size() const { return entries_.size(); }
+    // Texels of all copies on the GPU, in bytes.
+    std::size_t bytes() const;
 
 private:
     struct Entry {

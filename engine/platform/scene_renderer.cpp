@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -91,6 +92,17 @@ bool reachesTarget(const std::array<Vec2, 4>& q, Vec2 target) {
     return !(x1 <= kClear || y1 <= kClear || x0 >= target.x - kClear || y0 >= target.y - kClear);
 }
 
+// The quad is an upright rectangle over the whole target (within a hundredth
+// of a pixel).
+bool coversTarget(const std::array<Vec2, 4>& q, Vec2 target) {
+    constexpr float kSlack = 0.01f;
+    const bool upright = std::abs(q[0].x - q[1].x) <= kSlack && std::abs(q[2].x - q[3].x) <= kSlack &&
+                         std::abs(q[0].y - q[3].y) <= kSlack && std::abs(q[1].y - q[2].y) <= kSlack;
+    const float x0 = std::min(q[0].x, q[2].x), x1 = std::max(q[0].x, q[2].x);
+    const float y0 = std::min(q[0].y, q[1].y), y1 = std::max(q[0].y, q[1].y);
+    return upright && x0 <= kSlack && y0 <= kSlack && x1 >= target.x - kSlack && y1 >= target.y - kSlack;
+}
+
 Color tintOf(const Image& image) {
     const Color c = image.drawColor();
     const Material* m = image.renderMaterial();
@@ -120,8 +132,10 @@ bool SceneRenderer::draw(World& world) {
     usedBatches_ = 0;
     const std::uint64_t uploadsBefore = textures_.stats().fullUploads + textures_.stats().regionUploads + texts_.renders();
     const auto items = collectRenderOrder(world);
-    prepareTextures(items);
-    for (const RenderItem& item : items) drawItem(item);
+    const std::span<const RenderItem> shown = std::span<const RenderItem>(items).subspan(firstVisible(items));
+    stats_.hidden = static_cast<int>(items.size() - shown.size());
+    prepareTextures(shown);
+    for (const RenderItem& item : shown) drawItem(item);
     flush();
     const std::uint64_t uploads =
         textures_.stats().fullUploads + textures_.stats().regionUploads + texts_.renders() - uploadsBefore;
@@ -358,7 +372,25 @@ std::size_t SceneRenderer::updateLayer(int width, int height, bool uploaded) {
     return layerBatches_;
 }
 
-void SceneRenderer::prepareTextures(const std::vector<RenderItem>& items) {
+std::size_t SceneRenderer::firstVisible(const std::vector<RenderItem>& items) const {
+    // The last opaque picture over the whole target hides everything drawn
+    // before it (a screen left open under the next one): those are neither
+    // drawn nor decoded. Its opacity is known once it has decoded, so the
+    // first frame it shows still draws what lies under it.
+    for (std::size_t i = items.size(); i-- > 0;) {
+        const RenderItem& item = items[i];
+        if (item.kind != RenderItem::Kind::Graphic) continue;
+        const auto* image = dynamic_cast<const Image*>(item.component);
+        if (!image || !image->sprite || !image->sprite->texture() || image->renderMaterial()) continue;
+        const Texture& picture = *image->sprite->texture();
+        if (!picture.opaque() || picture.width() <= 0 || tintOf(*image).a < 1) continue;
+        const Rect r = image->drawRect();
+        if (coversTarget(localQuadToTarget(image->transform(), item.camera, r.min, r.max()), targetSize_)) return i;
+    }
+    return 0;
+}
+
+void SceneRenderer::prepareTextures(std::span<const RenderItem> items) {
     std::vector<std::shared_ptr<Texture>>& pictures = aheadScratch_;
     pictures.clear();
     for (const RenderItem& item : items) {

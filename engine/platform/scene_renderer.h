@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <SDL.h>
@@ -44,6 +45,7 @@ struct RenderStats {
     int quads = 0;
     int batches = 0;
     int culled = 0;           // pictures wholly off the target: not drawn, not decoded
+    int hidden = 0;           // items under an opaque picture that covers the target: not drawn
     double buildSeconds = 0;  // our own work before anything goes to SDL
 };
 
@@ -90,7 +92,9 @@ public:
 private:
     using Quad = std::array<Vec2, 4>;  // bottom-left, top-left, top-right, bottom-right
 
-    void prepareTextures(const std::vector<RenderItem>& items);
+    // Index of the first item not hidden under a later opaque full-target picture.
+    std::size_t firstVisible(const std::vector<RenderItem>& items) const;
+    void prepareTextures(std::span<const RenderItem> items);
     void drawItem(const RenderItem& item);
     void drawImage(Image& image, const Camera* camera);
     void drawText(Text& text, const Camera* camera);

@@ -359,6 +359,40 @@ TEST_F(WindowTest, PicturesWhollyOutsideTheWindowAreNotDecodedUntilTheyComeIntoV
     EXPECT_TRUE(near(at(p, kWidth - 1, 50), kBlue));
 }
 
+// A screen left open under an opaque one that covers the window is not
+// drawn, and a picture on it is not decoded; a backdrop that is faded, or
+// leaves a pixel of the window uncovered, hides nothing.
+TEST_F(WindowTest, PicturesUnderAnOpaqueBackdropOverTheWholeWindowAreNotDrawn) {
+    int decodes = 0;
+    auto& under = image("Under", {20, 20}, {40, 40}, eng::Color::white());
+    auto& backdrop = image("Backdrop", {0, 0}, {float(kWidth), float(kHeight)}, eng::Color::white());
+    backdrop.sprite = eng::Sprite::over(eng::Texture::deferred(8, 8, [](int w, int h) {
+        return std::optional(std::vector<eng::Color32>(static_cast<std::size_t>(w * h), eng::Color32{0, 255, 0, 255}));
+    }));
+    frame();  // the backdrop's picture decodes: from now on it is known opaque
+    under.sprite = eng::Sprite::over(eng::Texture::deferred(8, 8, [&decodes](int w, int h) {
+        ++decodes;
+        return std::optional(std::vector<eng::Color32>(static_cast<std::size_t>(w * h), eng::Color32{255, 0, 0, 255}));
+    }));
+    auto p = frame();
+    EXPECT_TRUE(near(at(p, 40, 40), kGreen));
+    EXPECT_EQ(decodes, 0);
+    EXPECT_EQ(renderer->lastFrame().hidden, 1);
+
+    struct Case {
+        const char* what;
+        eng::Vec2 at;
+        float alpha;
+    };
+    for (const Case& c : {Case{"faded", {0, 0}, 0.5f}, Case{"a pixel short", {1, 0}, 1.0f}}) {
+        backdrop.transform().setAnchoredPosition(c.at);
+        backdrop.color.a = c.alpha;
+        frame();
+        EXPECT_EQ(renderer->lastFrame().hidden, 0) << c.what;
+        EXPECT_EQ(decodes, 1) << c.what;
+    }
+}
+
 // A new screen's pictures going up first drop the copies of a hidden
 // screen's pictures (beyond a small budget), oldest first; a picture the new
 // frame still draws, even after the new ones, keeps its copy.
@@ -467,27 +501,56 @@ TEST_F(WindowTest, APictureDrawnSmallGoesUpAtHalfSizeAndWholeWhenDrawnLarge) {
     EXPECT_EQ(renderer->textures().stats().fullUploads, before + 2) << "small again: the whole copy stays, nothing decodes again";
 }
 
-// A picture made for the full-size screen, shown in a window two thirds that
-// size, goes up at three quarters of its size with its colours unchanged.
-TEST_F(WindowTest, APictureDrawnAtTwoThirdsGoesUpAtThreeQuarters) {
-    auto picture = eng::Texture::deferred(120, 60, [](int w, int h) {
+// A picture made for the full-size screen goes up at the size it is shown
+// at in a smaller window: at two thirds in one two thirds the size, at three
+// quarters when a little larger, with its colours unchanged.
+TEST_F(WindowTest, APictureShownAtTwoThirdsOrThreeQuartersGoesUpAtThatSize) {
+    auto halves = [](int w, int h) {
         std::vector<eng::Color32> t(static_cast<std::size_t>(w * h));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 t[static_cast<std::size_t>(y * w + x)] = x < w / 2 ? eng::Color32{255, 0, 0, 255} : eng::Color32{0, 0, 255, 128};
         return std::optional(t);
-    }, "picture");
-    auto& shown = image("Picture", {0, 0}, {80, 40}, eng::Color::white());
-    shown.sprite = eng::Sprite::over(picture);
+    };
+    auto& twoThirds = image("TwoThirds", {0, 0}, {80, 40}, eng::Color::white());
+    twoThirds.sprite = eng::Sprite::over(eng::Texture::deferred(120, 60, halves, "picture"));
+    auto& threeQuarters = image("ThreeQuarters", {100, 0}, {90, 45}, eng::Color::white());
+    threeQuarters.sprite = eng::Sprite::over(eng::Texture::deferred(120, 60, halves, "picture"));
     const auto before = renderer->textures().stats().fullUploads;
     const auto p = frame();
-    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 1);
+    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 2);
+    EXPECT_EQ(renderer->textures().bytes(), std::size_t(80 * 40 + 90 * 45) * 4);
     EXPECT_TRUE(near(at(p, 10, 20), kRed, 6)) << at(p, 10, 20);
     const Rgb c = clear();
     EXPECT_TRUE(near(at(p, 70, 20), {c.r / 2, c.g / 2, (c.b + 255) / 2}, 6)) << at(p, 70, 20) << ": half-transparent blue stays so";
-    shown.transform().setSizeDelta({120, 60});
+    EXPECT_TRUE(near(at(p, 110, 20), kRed, 6)) << at(p, 110, 20);
+    twoThirds.transform().setSizeDelta({120, 60});
     frame();
-    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 2) << "drawn whole size: up whole";
+    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 3) << "drawn whole size: up whole";
+    EXPECT_EQ(renderer->textures().bytes(), std::size_t(120 * 60 + 90 * 45) * 4);
+}
+
+// A framed panel from a small picture: corners and frame keep their width
+// however large the panel, the middle fills it.
+TEST_F(WindowTest, ASlicedPanelKeepsItsFrameAndFillsTheMiddle) {
+    constexpr int kSize = 12, kBorder = 3;
+    auto picture = std::make_shared<eng::Texture>(kSize, kSize, eng::Color32{0, 0, 255, 255}, "panel");
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const bool edgeX = x < kBorder || x >= kSize - kBorder, edgeY = y < kBorder || y >= kSize - kBorder;
+            if (edgeX && edgeY) picture->setPixel(x, y, {0, 255, 0, 255});
+            else if (edgeX || edgeY) picture->setPixel(x, y, {255, 0, 0, 255});
+        }
+    auto& panel = image("Panel", {20, 10}, {160, 80}, eng::Color::white());
+    panel.sprite = eng::Sprite::over(picture);
+    panel.sliceBorder = kBorder;
+    const auto p = frame();
+    EXPECT_TRUE(near(at(p, 21, 11), kGreen)) << at(p, 21, 11);
+    EXPECT_TRUE(near(at(p, 178, 88), kGreen)) << at(p, 178, 88);
+    EXPECT_TRUE(near(at(p, 21, 50), kRed)) << at(p, 21, 50) << ": the left edge stays 3 pixels wide";
+    EXPECT_TRUE(near(at(p, 100, 88), kRed)) << at(p, 100, 88);
+    EXPECT_TRUE(near(at(p, 26, 50), kBlue)) << at(p, 26, 50);
+    EXPECT_TRUE(near(at(p, 100, 50), kBlue)) << at(p, 100, 50);
 }
 
 }  // namespace
