@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libpugixml-dev nlohmann-json3-dev
-  libcurl4-openssl-dev libssl-dev libpng-dev libstb-dev fonts-wqy-microhei
+  libcurl4-openssl-dev nettle-dev libpng-dev libstb-dev fonts-wqy-microhei
   librsvg2-bin
   xvfb xauth xdotool
 )

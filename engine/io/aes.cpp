@@ -1,55 +1,54 @@
 #include "engine/io/aes.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
+#include <nettle/aes.h>
 
-#include <memory>
-#include <mutex>
+#include <string.h>  // explicit_bzero
+
+#include <algorithm>
 
 namespace eng {
 namespace {
 
-struct CipherContextDeleter {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+constexpr std::size_t kBlockSize = AES_BLOCK_SIZE;
+
+// The key schedule is wiped when it goes out of scope.
+template <class Context>
+struct Wiped {
+    Context context{};
+    ~Wiped() { explicit_bzero(&context, sizeof context); }
 };
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
-
-constexpr int kBlockSize = 16;
-
-// The cipher needs nothing from the machine's OpenSSL configuration; not
-// reading it (and the modules it may name) keeps about half a megabyte out of
-// the process. (Should another use have initialised the library first, this
-// changes nothing.)
-void initialiseOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr); });
-}
-
-std::optional<std::vector<std::uint8_t>> runCipher(std::span<const std::uint8_t> input, std::string_view key, bool encrypt) {
-    if (!isAes256Key(key)) return std::nullopt;
-    initialiseOnce();
-    CipherContext context(EVP_CIPHER_CTX_new());
-    if (!context) return std::nullopt;
-    const auto* keyBytes = reinterpret_cast<const unsigned char*>(key.data());
-    if (EVP_CipherInit_ex(context.get(), EVP_aes_256_ecb(), nullptr, keyBytes, nullptr, encrypt ? 1 : 0) != 1) return std::nullopt;
-    std::vector<std::uint8_t> output(input.size() + kBlockSize);
-    int written = 0;
-    if (EVP_CipherUpdate(context.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) != 1) return std::nullopt;
-    int finalWritten = 0;
-    if (EVP_CipherFinal_ex(context.get(), output.data() + written, &finalWritten) != 1) return std::nullopt;
-    output.resize(static_cast<std::size_t>(written + finalWritten));
-    return output;
-}
 
 }  // namespace
 
+// Nettle's AES is a block function; ECB is block after block, and the PKCS#7
+// padding is done here. (A general-purpose library would serve as well, but
+// this one keeps a few megabytes of algorithm tables out of the process.)
 std::optional<std::vector<std::uint8_t>> encryptAes256Ecb(std::span<const std::uint8_t> plain, std::string_view key) {
-    return runCipher(plain, key, true);
+    if (!isAes256Key(key)) return std::nullopt;
+    const std::size_t padding = kBlockSize - plain.size() % kBlockSize;  // 1 to 16: a whole block when none is short
+    std::vector<std::uint8_t> out(plain.begin(), plain.end());
+    out.insert(out.end(), padding, static_cast<std::uint8_t>(padding));
+    Wiped<aes256_ctx> schedule;
+    aes256_set_encrypt_key(&schedule.context, reinterpret_cast<const std::uint8_t*>(key.data()));
+    aes256_encrypt(&schedule.context, out.size(), out.data(), out.data());
+    return out;
 }
 
 std::optional<std::vector<std::uint8_t>> decryptAes256Ecb(std::span<const std::uint8_t> cipher, std::string_view key) {
-    if (cipher.empty() || cipher.size() % kBlockSize != 0) return std::nullopt;
-    return runCipher(cipher, key, false);
+    if (!isAes256Key(key) || cipher.empty() || cipher.size() % kBlockSize != 0) return std::nullopt;
+    std::vector<std::uint8_t> out(cipher.size());
+    Wiped<aes256_ctx> schedule;
+    aes256_set_decrypt_key(&schedule.context, reinterpret_cast<const std::uint8_t*>(key.data()));
+    aes256_decrypt(&schedule.context, cipher.size(), out.data(), cipher.data());
+    const std::size_t padding = out.back();
+    const bool padded = padding >= 1 && padding <= kBlockSize &&
+                        std::all_of(out.end() - static_cast<std::ptrdiff_t>(padding), out.end(), [&](std::uint8_t b) { return b == padding; });
+    if (!padded) {
+        explicit_bzero(out.data(), out.size());
+        return std::nullopt;
+    }
+    out.resize(out.size() - padding);
+    return out;
 }
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 #include "engine/io/base64.h"
 
-#include <openssl/evp.h>
+#include <nettle/base64.h>
 
 #include "engine/io/text.h"
 
@@ -30,24 +30,22 @@ std::optional<std::string> canonicalBase64(std::string_view text) {
 }  // namespace
 
 std::string encodeBase64(std::span<const std::uint8_t> bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    if (bytes.empty()) return out;
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
-    out.resize(static_cast<std::size_t>(written));
+    std::string out(BASE64_ENCODE_RAW_LENGTH(bytes.size()), '\0');
+    if (!bytes.empty()) base64_encode_raw(out.data(), bytes.size(), bytes.data());
     return out;
 }
 
 std::optional<std::vector<std::uint8_t>> decodeBase64(std::string_view text) {
     const auto compact = canonicalBase64(text);
     if (!compact) return std::nullopt;
-    std::vector<std::uint8_t> bytes(compact->size() / 4 * 3);
+    std::vector<std::uint8_t> bytes(BASE64_DECODE_LENGTH(compact->size()));
     if (compact->empty()) return bytes;
-    const int decoded = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(compact->data()), static_cast<int>(compact->size()));
-    if (decoded < 0) return std::nullopt;
-    // EVP_DecodeBlock counts the bytes that the padding stands for.
-    std::size_t padding = 0;
-    for (auto it = compact->rbegin(); it != compact->rend() && *it == '='; ++it) ++padding;
-    bytes.resize(static_cast<std::size_t>(decoded) - padding);
+    base64_decode_ctx context;
+    base64_decode_init(&context);
+    std::size_t decoded = bytes.size();
+    if (!base64_decode_update(&context, &decoded, bytes.data(), compact->size(), compact->data()) || !base64_decode_final(&context))
+        return std::nullopt;
+    bytes.resize(decoded);
     return bytes;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,33 @@ TEST(Aes, RefusesBadKeysTruncationAndWrongKey) {
     const auto wrong = eng::decryptAes256Ecb(cipher, "ffffffffffffffffffffffffffffffff");
     if (wrong) {
         EXPECT_NE(textOf(*wrong), "some progress worth keeping");
+    }
+}
+
+// The last block's padding is checked whole: each case is one decrypted
+// block, ending as given.
+TEST(Aes, AcceptsOnlyWholePkcs7Padding) {
+    struct Case {
+        std::vector<std::uint8_t> tail;
+        std::optional<std::size_t> kept;  // bytes left after the padding; none: refused
+    };
+    const Case cases[] = {
+        {{0x00}, std::nullopt},
+        {{0x11}, std::nullopt},
+        {{0x03, 0x02}, std::nullopt},
+        {{0x05, 0x01}, 15},
+        {{0x02, 0x02}, 14},
+        {std::vector<std::uint8_t>(16, 0x10), 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> block(16, 'a');
+        std::copy(c.tail.begin(), c.tail.end(), block.end() - static_cast<std::ptrdiff_t>(c.tail.size()));
+        const auto cipher = *eng::encryptAes256Ecb(block, kKey);
+        const auto plain = eng::decryptAes256Ecb(std::vector<std::uint8_t>(cipher.begin(), cipher.begin() + 16), kKey);
+        ASSERT_EQ(plain.has_value(), c.kept.has_value()) << int(c.tail.front());
+        if (plain) {
+            EXPECT_EQ(*plain, std::vector<std::uint8_t>(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(*c.kept)));
+        }
     }
 }
 
