@@ -19,6 +19,7 @@
 #include "engine/io/asset_system.h"
 #include "engine/io/scene_loader.h"
 #include "engine/io/scene_types.h"
+#include "engine/platform/heap_arenas.h"
 #include "engine/platform/command_line.h"
 #include "engine/app/desktop_device_services.h"
 #include "engine/platform/window_front_end.h"
@@ -169,6 +170,7 @@ int runWindowed(const eng::LaunchOptions& options, std::optional<eng::InputScrip
 }  // namespace
 
 int main(int argc, char** argv) {
+    eng::shareOneHeapAcrossThreads();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const eng::LaunchParseResult parsed = eng::parseLaunchOptions(args);
     const std::string usage = eng::launchUsage("relicvale");

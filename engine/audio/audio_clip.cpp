@@ -1,5 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 
 namespace eng {
@@ -58,6 +60,13 @@ AudioClip AudioClip::fromMapped(std::string name, int sampleRate, int channels, 
         clip.mappedOffset_ = offset;
     }
     return clip;
+}
+
+void AudioClip::dropMappedFrames(std::size_t from, std::size_t to) const {
+    if (!mapping_ || from >= to || from >= frames_) return;
+    const std::size_t frameBytes = static_cast<std::size_t>(channels_) * sizeof(std::int16_t);
+    to = std::min(to, frames_);
+    mapping_->dropPages(mappedOffset_ + from * frameBytes, (to - from) * frameBytes);
 }
 
 std::span<const std::int16_t> AudioClip::int16Samples() const {

@@ -44,6 +44,11 @@ public:
 
     std::span<const float> floatSamples() const { return floats_; }
     std::span<const std::int16_t> int16Samples() const;
+    // Bytes of samples kept in a mapped file (0 for samples in memory).
+    std::size_t mappedBytes() const { return mapping_ ? frames_ * static_cast<std::size_t>(channels_) * sizeof(std::int16_t) : 0; }
+    // For samples in a mapped file: lets the system have back the memory of
+    // frames [from, to) (read from the file again if played again).
+    void dropMappedFrames(std::size_t from, std::size_t to) const;
 
 private:
     static bool validate(const std::string& name, int sampleRate, int channels, std::size_t samples);

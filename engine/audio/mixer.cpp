@@ -68,7 +68,17 @@ struct VoiceControl {
     std::uint32_t epoch = 0;
     bool inUse = false;         // a handle holds the slot (its key's generation tells which one)
     std::uint64_t started = 0;  // order of the last play, for choosing the voice to take over
+    std::size_t droppedUpTo = 0;  // frames of a streamed clip whose memory has been given back
 };
+
+// Clips this long played from a file (the music) are streamed: the memory of
+// what a voice has played goes back to the system as it plays, a step at a
+// time, keeping a second behind the play position for the device's buffers.
+constexpr std::size_t kStreamedClipBytes = 1u << 20;
+constexpr std::size_t kDropStepBytes = 256u << 10;
+constexpr double kKeptSeconds = 1.0;
+
+bool streamed(const AudioClip& clip) { return clip.mappedBytes() >= kStreamedClipBytes && clip.frameCount() > 0; }
 
 template <typename Sample>
 float toFloat(Sample s) {
@@ -189,7 +199,10 @@ public:
         collect();
     }
 
-    void update() { collect(); }
+    void update() {
+        collect();
+        dropPlayedPages();
+    }
 
     float masterVolume() const { return masterMain_; }
     void setMasterVolume(float volume) {
@@ -219,10 +232,41 @@ private:
         while (!overflow_.empty() && queue_.push(overflow_.front())) overflow_.pop_front();
     }
 
+    void dropPlayedPages() {
+        for (std::uint32_t i = 0; i < controls_.madeCount(); ++i) {
+            VoiceControl& c = controls_.at(i);
+            if (!c.inUse || !c.clip || !streamed(*c.clip)) continue;
+            const std::uint64_t s = published(i);
+            if (stateEpoch(s) != c.epoch) continue;  // the drain side has not seen the latest play or stop yet
+            if (!statePlaying(s)) {  // stopped (a screen's music faded out): all of it, once
+                if (c.droppedUpTo < c.clip->frameCount()) c.clip->dropMappedFrames(0, c.clip->frameCount());
+                c.droppedUpTo = c.clip->frameCount();
+                continue;
+            }
+            const std::size_t position = statePosition(s);
+            if (position < c.droppedUpTo) {  // round the loop (or started again): the tail has been played too
+                c.clip->dropMappedFrames(c.droppedUpTo, c.clip->frameCount());
+                c.droppedUpTo = 0;
+            }
+            const auto kept = static_cast<std::size_t>(kKeptSeconds * c.clip->sampleRate());
+            const std::size_t behind = position > kept ? position - kept : 0;
+            const std::size_t frameBytes = c.clip->mappedBytes() / c.clip->frameCount();
+            if (behind > c.droppedUpTo && (behind - c.droppedUpTo) * frameBytes >= kDropStepBytes) {
+                c.clip->dropMappedFrames(c.droppedUpTo, behind);
+                c.droppedUpTo = behind;
+            }
+        }
+    }
+
     void collect() {
         flushOverflow();
         const std::uint64_t done = processedSeq_.load(std::memory_order_acquire);
-        std::erase_if(retired_, [done](const auto& r) { return r.first <= done; });
+        // A streamed clip no voice plays any more (the music changed) gives all its memory back.
+        std::erase_if(retired_, [done](const auto& r) {
+            if (r.first > done) return false;
+            if (streamed(*r.second)) r.second->dropMappedFrames(0, r.second->frameCount());
+            return true;
+        });
         std::erase_if(pendingFree_, [&](const auto& p) {
             if (p.first > done) return false;
             controls_.release(p.second);

@@ -95,6 +95,8 @@ public:
     }
 
     std::size_t liveCount() const { return liveCount_; }
+    // Slots made so far: at() takes any index below this.
+    std::size_t madeCount() const { return slots_.size(); }
     std::size_t freeCount() const {
         // An uncapped pool has room for any number more; count the made slots.
         const std::size_t unmade = capacity_ == kUncapped ? 0 : capacity_ - slots_.size();

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/area_shrink.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -18,6 +19,10 @@ int clampSide(int side, const char* what) {
         return 0;
     }
     return side;
+}
+
+bool allOpaque(const std::vector<Color32>& texels) {
+    return std::all_of(texels.begin(), texels.end(), [](Color32 c) { return c.a == 255; });
 }
 }  // namespace
 
@@ -36,12 +41,14 @@ Texture::Texture(int width, int height, Color32 fill, std::string name)
     markAll();
 }
 
-std::shared_ptr<Texture> Texture::deferred(int width, int height, TexelSource source, std::string name) {
+std::shared_ptr<Texture> Texture::deferred(int width, int height, TexelSource source, std::string name,
+                                           ReducedTexelSource reduced) {
     auto t = std::make_shared<Texture>(0, 0, Color32{0, 0, 0, 0}, std::move(name));
     t->width_ = clampSide(width, "width");
     t->height_ = clampSide(height, "height");
     if (t->width_ == 0 || t->height_ == 0) t->width_ = t->height_ = 0;
     t->source_ = std::move(source);
+    t->reducedSource_ = t->source_ ? std::move(reduced) : ReducedTexelSource{};
     t->hasTexels_ = !t->source_;
     t->markAll();
     return t;
@@ -54,14 +61,53 @@ void Texture::ensureTexels() const {
     auto& self = const_cast<Texture&>(*this);  // only the cache of texels and what follows from it change
     if (!decoded || decoded->size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {
         if (decoded) log::error("texture", "picture '" + name_ + "' decoded to another size; it shows nothing");
-        self.width_ = self.height_ = 0;
-        self.source_ = nullptr;
-        texels_.clear();
-        self.opaque_ = false;
+        becomeEmpty();
         return;
     }
     texels_ = std::move(*decoded);
-    self.opaque_ = std::all_of(texels_.begin(), texels_.end(), [](Color32 c) { return c.a == 255; });
+    self.opaque_ = allOpaque(texels_);
+}
+
+void Texture::becomeEmpty() const {
+    auto& self = const_cast<Texture&>(*this);  // as in ensureTexels: what follows from a failed decode
+    self.width_ = self.height_ = 0;
+    self.source_ = nullptr;
+    self.reducedSource_ = nullptr;
+    texels_.clear();
+    hasTexels_ = true;
+    self.opaque_ = false;
+}
+
+std::vector<Color32> Texture::decodeReduced(int outWidth, int outHeight) const {
+    outWidth = std::clamp(outWidth, 1, std::max(1, width_));
+    outHeight = std::clamp(outHeight, 1, std::max(1, height_));
+    const std::size_t outCount = static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight);
+    if (width_ <= 0 || height_ <= 0) return {};
+    if (hasTexels_ || !reducedSource_) {
+        // From texels in memory (copied), or decoded whole and shrunk over themselves.
+        const bool inMemory = hasTexels_;
+        std::vector<Color32> whole = inMemory ? texels_ : [&] {
+            auto decoded = source_ ? source_(width_, height_) : std::nullopt;
+            return decoded ? std::move(*decoded) : std::vector<Color32>();
+        }();
+        if (whole.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {
+            if (!whole.empty()) log::error("texture", "picture '" + name_ + "' decoded to another size; it shows nothing");
+            becomeEmpty();
+            return {};
+        }
+        if (!inMemory) const_cast<Texture&>(*this).opaque_ = allOpaque(whole);
+        shrinkInPlace(whole, width_, height_, outWidth, outHeight);
+        return whole;
+    }
+    auto reduced = reducedSource_(width_, height_, outWidth, outHeight);
+    if (!reduced || reduced->size() != outCount) {
+        if (reduced) log::error("texture", "picture '" + name_ + "' decoded to another size; it shows nothing");
+        becomeEmpty();
+        return {};
+    }
+    // Opaque as far as the copy tells (an average of opaque texels is opaque).
+    const_cast<Texture&>(*this).opaque_ = allOpaque(*reduced);
+    return std::move(*reduced);
 }
 
 void Texture::releaseCpuCopy() {

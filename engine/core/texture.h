@@ -34,13 +34,19 @@ struct PixelRect {
 // Makes the texels of a texture whose size is known: width × height texels
 // from the bottom row, or none (the decoder has logged why).
 using TexelSource = std::function<std::optional<std::vector<Color32>>(int width, int height)>;
+// Makes a smaller copy of those texels, outWidth × outHeight, area-averaged
+// (see AreaShrink), without the whole picture in memory; or none.
+using ReducedTexelSource =
+    std::function<std::optional<std::vector<Color32>>(int width, int height, int outWidth, int outHeight)>;
 
 class Texture {
 public:
     Texture(int width, int height, Color32 fill = {0, 0, 0, 0}, std::string name = {});
     // A texture of the given size whose texels come from `source` when first
     // needed. Should that fail, the texture becomes empty (0 × 0).
-    static std::shared_ptr<Texture> deferred(int width, int height, TexelSource source, std::string name = {});
+    // `reduced`, if given, makes smaller copies straight from the same picture.
+    static std::shared_ptr<Texture> deferred(int width, int height, TexelSource source, std::string name = {},
+                                             ReducedTexelSource reduced = {});
 
     // Same size, texels and name; fully pending for upload, independent of the original.
     std::shared_ptr<Texture> copy() const;
@@ -73,6 +79,13 @@ public:
     // Decodes now if the texels are not in memory. Different textures may
     // decode on different threads at once; nothing else may touch them meanwhile.
     void decode() const { ensureTexels(); }
+    // An outWidth × outHeight copy of the texels (each side at most the
+    // texture's, at least 1), area-averaged, leaving the texture as it is: made
+    // from the texels in memory, else decoded straight to that size when the
+    // source can, else decoded whole and shrunk. Empty when decoding fails
+    // (the texture is empty from then on, as after a failed decode). The same
+    // threading rule as decode().
+    std::vector<Color32> decodeReduced(int outWidth, int outHeight) const;
     // Drops the CPU copy of a texture that can decode it again and does not keep it.
     void releaseCpuCopy();
     // The same, handing the texels over (decoded now if they were not in
@@ -122,6 +135,8 @@ private:
     }
     // Decodes from the source when the texels are not in memory.
     void ensureTexels() const;
+    // After a failed decode: empty, and no source to try again.
+    void becomeEmpty() const;
     // A write is coming: texels in memory, kept from now on, no longer known opaque.
     void prepareWrite();
 
@@ -136,6 +151,7 @@ private:
     mutable bool hasTexels_ = true;
     mutable std::vector<Color32> texels_;
     TexelSource source_;
+    ReducedTexelSource reducedSource_;
     PixelRect pending_;
     PixelRect upload_;
     std::uint64_t revision_ = 0;

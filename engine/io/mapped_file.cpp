@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace eng {
@@ -30,5 +32,15 @@ std::shared_ptr<const MappedFile> MappedFile::open(const std::filesystem::path& 
 }
 
 MappedFile::~MappedFile() { ::munmap(const_cast<std::byte*>(data_), size_); }
+
+void MappedFile::dropPages(std::size_t offset, std::size_t length) const {
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    if (offset >= size_ || page == 0) return;
+    const std::size_t end = std::min(size_, offset + std::min(length, size_ - offset));
+    const auto base = reinterpret_cast<std::uintptr_t>(data_);  // page-aligned: mmap's own address
+    const std::size_t first = (offset + page - 1) / page * page, last = end / page * page;
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(base + first), last - first, MADV_DONTNEED);  // a hint: failing changes nothing
+}
 
 }  // namespace eng

@@ -21,6 +21,9 @@ public:
     MappedFile& operator=(const MappedFile&) = delete;
 
     std::span<const std::byte> bytes() const { return {data_, size_}; }
+    // Lets the system have the pages wholly inside [offset, offset + length)
+    // back now: the bytes stay readable and come from the file again when next read.
+    void dropPages(std::size_t offset, std::size_t length) const;
 
 private:
     MappedFile(const std::byte* data, std::size_t size) : data_(data), size_(size) {}

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/area_shrink.h"
 #include "engine/core/log.h"
 #include "engine/io/file.h"
 #include "engine/io/png_check.h"
@@ -55,6 +56,95 @@ std::shared_ptr<Texture> decodeChecked(std::span<const std::uint8_t> bytes, std:
         why = "not enough memory to decode it";
         return nullptr;
     }
+}
+
+// Rows straight from libpng into a shrink: the whole picture is never in
+// memory. Only the plain layout the content is cooked in (8-bit RGB or RGBA,
+// not interlaced, no colour-space chunk that the whole decode would apply)
+// streams; for anything else `streamable` comes back false and the caller
+// decodes whole.
+struct PngReader {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+    std::string error;
+};
+
+void readPngBytes(png_structp png, png_bytep out, png_size_t count) {
+    auto* reader = static_cast<PngReader*>(png_get_io_ptr(png));
+    if (count > reader->bytes.size() - reader->at) png_error(png, "the picture ends early");
+    std::memcpy(out, reader->bytes.data() + reader->at, count);
+    reader->at += count;
+}
+
+void keepPngError(png_structp png, png_const_charp message) {
+    static_cast<PngReader*>(png_get_error_ptr(png))->error = message;
+    png_longjmp(png, 1);
+}
+
+void ignorePngWarning(png_structp, png_const_charp) {}
+
+// The part between setjmp and a libpng error holds nothing that needs
+// destroying: a row sink is only called between rows, never from inside libpng.
+struct RowSink {
+    void (*take)(void* context, int pngRow, const Color32* row);
+    void* context;
+};
+
+bool readPngRows(png_structp png, png_infop info, int width, int height, Color32* row, RowSink sink, bool& streamable) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_sig_bytes(png, 0);
+    png_read_info(png, info);
+    const int depth = png_get_bit_depth(png, info), type = png_get_color_type(png, info);
+    streamable = depth == 8 && (type == PNG_COLOR_TYPE_RGB || type == PNG_COLOR_TYPE_RGB_ALPHA) &&
+                 png_get_interlace_type(png, info) == PNG_INTERLACE_NONE &&
+                 !png_get_valid(png, info, PNG_INFO_gAMA | PNG_INFO_sRGB | PNG_INFO_iCCP | PNG_INFO_cHRM | PNG_INFO_tRNS) &&
+                 int(png_get_image_width(png, info)) == width && int(png_get_image_height(png, info)) == height;
+    if (!streamable) return false;
+    if (type == PNG_COLOR_TYPE_RGB) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        png_read_row(png, reinterpret_cast<png_bytep>(row), nullptr);
+        sink.take(sink.context, y, row);
+    }
+    png_read_end(png, nullptr);
+    return true;
+}
+
+std::optional<std::vector<Color32>> decodeCheckedShrunk(std::span<const std::uint8_t> bytes, int width, int height, int outWidth,
+                                                        int outHeight, std::string& why, bool& streamable) {
+    streamable = true;
+    PngReader reader;
+    reader.bytes = bytes;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, keepPngError, ignorePngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        why = "not enough memory to decode it";
+        return std::nullopt;
+    }
+    png_set_read_fn(png, &reader, readPngBytes);
+    std::optional<std::vector<Color32>> result;
+    try {
+        std::vector<Color32> out(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight));
+        std::vector<Color32> row(static_cast<std::size_t>(width));
+        AreaShrink shrink(width, height, outWidth, outHeight, out.data());
+        struct Context {
+            AreaShrink& shrink;
+            int height;
+        } context{shrink, height};
+        // The file's first row is the top one: textures start at the bottom.
+        const RowSink sink{[](void* c, int pngRow, const Color32* texels) {
+                               auto& ctx = *static_cast<Context*>(c);
+                               ctx.shrink.addRow(ctx.height - 1 - pngRow, texels);
+                           },
+                           &context};
+        if (readPngRows(png, info, width, height, row.data(), sink, streamable) && shrink.done()) result = std::move(out);
+        else if (streamable) why = "cannot decode the picture (" + (reader.error.empty() ? std::string("damaged") : reader.error) + ")";
+    } catch (const std::bad_alloc&) {
+        why = "not enough memory to decode it";
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return result;
 }
 
 }  // namespace
@@ -149,7 +239,34 @@ std::shared_ptr<Texture> openPngFile(const std::filesystem::path& file, std::str
         }
         return decoded->takeTexels();
     };
-    return Texture::deferred(width, height, std::move(decode), file.stem().string());
+    auto decodeReduced = [file](int expectedWidth, int expectedHeight, int outWidth, int outHeight) -> std::optional<std::vector<Color32>> {
+        log::debug("assets", "decoding " + file.filename().string() + " at " + std::to_string(outWidth) + " x " + std::to_string(outHeight));
+        auto refuse = [&](const std::string& why) -> std::optional<std::vector<Color32>> {
+            log::error("assets", file.string() + ": cannot use picture (" + why + ")");
+            return std::nullopt;
+        };
+        const ReadOutcome read = readWholeFile(file);
+        if (!read.ok()) return refuse(read.error);
+        const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(read.content.data()), read.content.size());
+        std::string why;
+        const auto header = checkPng(bytes, &why);
+        if (!header) return refuse(why);
+        if (header->width != expectedWidth || header->height != expectedHeight) {
+            log::error("assets", file.string() + ": picture changed size since it was opened");
+            return std::nullopt;
+        }
+        bool streamable = true;
+        auto shrunk = decodeCheckedShrunk(bytes, expectedWidth, expectedHeight, outWidth, outHeight, why, streamable);
+        if (shrunk) return shrunk;
+        if (streamable) return refuse(why);
+        // Another layout: whole, then shrunk over itself.
+        auto whole = decodeChecked(bytes, file.stem().string(), why);
+        if (!whole) return refuse(why);
+        std::vector<Color32> texels = whole->takeTexels();
+        shrinkInPlace(texels, expectedWidth, expectedHeight, outWidth, outHeight);
+        return texels;
+    };
+    return Texture::deferred(width, height, std::move(decode), file.stem().string(), std::move(decodeReduced));
 }
 
 std::shared_ptr<Texture> AssetLibrary::texture(std::string_view name, PictureOpening opening) {

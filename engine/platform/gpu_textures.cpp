@@ -3,11 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <future>
 #include <span>
 
+#include "engine/core/area_shrink.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -28,100 +28,6 @@ void GpuTextures::clear() {
 }
 
 namespace {
-
-// The smaller copies are written over the front of the picture's own texels
-// (which go right after the upload), so making one needs no second picture
-// in memory: each output texel lies at or before every input texel still to
-// be read.
-
-// Each texel the average of a 2 × 2 block, its colour weighted by alpha so
-// transparent texels do not darken the edges.
-void halve(std::vector<Color32>& texels, int width, int height, int& outWidth, int& outHeight) {
-    outWidth = (width + 1) / 2;
-    outHeight = (height + 1) / 2;
-    std::vector<Color32>& out = texels;
-    for (int y = 0; y < outHeight; ++y)
-        for (int x = 0; x < outWidth; ++x) {
-            unsigned r = 0, g = 0, b = 0, a = 0, n = 0;
-            for (int dy = 0; dy < 2; ++dy)
-                for (int dx = 0; dx < 2; ++dx) {
-                    const int sx = std::min(2 * x + dx, width - 1), sy = std::min(2 * y + dy, height - 1);
-                    const Color32 c = texels[static_cast<std::size_t>(sy) * static_cast<std::size_t>(width) + static_cast<std::size_t>(sx)];
-                    r += unsigned(c.r) * c.a;
-                    g += unsigned(c.g) * c.a;
-                    b += unsigned(c.b) * c.a;
-                    a += c.a;
-                    ++n;
-                }
-            Color32& o = out[static_cast<std::size_t>(y) * static_cast<std::size_t>(outWidth) + static_cast<std::size_t>(x)];
-            o.a = static_cast<std::uint8_t>((a + n / 2) / n);
-            if (a > 0) {
-                o.r = static_cast<std::uint8_t>((r + a / 2) / a);
-                o.g = static_cast<std::uint8_t>((g + a / 2) / a);
-                o.b = static_cast<std::uint8_t>((b + a / 2) / a);
-            } else {
-                o.r = o.g = o.b = 0;
-            }
-        }
-}
-
-// Each texel the area-weighted average of the texels it covers (its colour
-// weighted by alpha, as above), for scales between a half and one. One row
-// of sums at a time, so the work memory is a row, not a picture.
-void shrinkByArea(std::vector<Color32>& texels, int width, int height, int outWidth, int outHeight) {
-    struct Span {
-        int first = 0;
-        std::vector<float> weights;
-    };
-    auto spans = [](int from, int to) {
-        std::vector<Span> out(static_cast<std::size_t>(to));
-        const double step = double(from) / double(to);
-        for (int o = 0; o < to; ++o) {
-            const double a = o * step, b = std::min(double(from), (o + 1) * step);
-            Span& span = out[static_cast<std::size_t>(o)];
-            span.first = static_cast<int>(a);
-            for (int i = span.first; i < from && i < b; ++i)
-                span.weights.push_back(static_cast<float>(std::min<double>(i + 1, b) - std::max<double>(i, a)));
-        }
-        return out;
-    };
-    const std::vector<Span> columns = spans(width, outWidth), rows = spans(height, outHeight);
-    std::vector<Color32>& out = texels;  // every row of sums is taken before its output row is written
-    std::vector<std::array<float, 4>> sums(static_cast<std::size_t>(width));  // alpha-weighted r, g, b and alpha
-    for (int y = 0; y < outHeight; ++y) {
-        std::fill(sums.begin(), sums.end(), std::array<float, 4>{});
-        const Span& rowSpan = rows[static_cast<std::size_t>(y)];
-        for (std::size_t k = 0; k < rowSpan.weights.size(); ++k) {
-            const Color32* row = texels.data() + static_cast<std::size_t>(rowSpan.first + int(k)) * static_cast<std::size_t>(width);
-            const float wy = rowSpan.weights[k];
-            for (int x = 0; x < width; ++x) {
-                const Color32 c = row[x];
-                const float a = wy * c.a;
-                auto& sum = sums[static_cast<std::size_t>(x)];
-                sum[0] += a * c.r, sum[1] += a * c.g, sum[2] += a * c.b, sum[3] += a;
-            }
-        }
-        float area = 0;
-        for (float w : rowSpan.weights) area += w;
-        for (int x = 0; x < outWidth; ++x) {
-            const Span& colSpan = columns[static_cast<std::size_t>(x)];
-            std::array<float, 4> total{};
-            float colArea = 0;
-            for (std::size_t k = 0; k < colSpan.weights.size(); ++k) {
-                const auto& sum = sums[static_cast<std::size_t>(colSpan.first + int(k))];
-                const float wx = colSpan.weights[k];
-                for (int i = 0; i < 4; ++i) total[static_cast<std::size_t>(i)] += wx * sum[static_cast<std::size_t>(i)];
-                colArea += wx;
-            }
-            Color32& o = out[static_cast<std::size_t>(y) * static_cast<std::size_t>(outWidth) + static_cast<std::size_t>(x)];
-            auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f))); };
-            o.a = byte(total[3] / (area * colArea));
-            o.r = total[3] > 0 ? byte(total[0] / total[3]) : 0;
-            o.g = total[3] > 0 ? byte(total[1] / total[3]) : 0;
-            o.b = total[3] > 0 ? byte(total[2] / total[3]) : 0;
-        }
-    }
-}
 
 float scaleOf(GpuTextures::Reduction r) {
     switch (r) {
@@ -150,29 +56,19 @@ bool GpuTextures::create(Entry& entry, Texture& texture, Reduction reduction) {
     release(entry);
     entry.width = texture.width();
     entry.height = texture.height();
-    entry.reduction = reduction;
-    if (entry.width <= 0 || entry.height <= 0) return false;
-    // A picture that can decode again hands its texels over (decoding it on
-    // its first upload) and holds none after; others keep theirs and lend them.
+    // Textures written at run time keep their texels and lend them: whole.
     const bool lent = texture.keepsCpuCopy();
+    entry.reduction = lent ? Reduction::Whole : reduction;
+    if (entry.width <= 0 || entry.height <= 0) return false;
+    const int gpuWidth = reducedSize(entry.width, entry.reduction), gpuHeight = reducedSize(entry.height, entry.reduction);
     std::vector<Color32> owned;
-    if (!lent) owned = texture.takeCpuCopy();
+    if (!lent) owned = takeTexels(texture, entry.reduction);
     const std::span<const Color32> texels = lent ? texture.texels() : std::span<const Color32>(owned);
-    if (texels.size() != static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height) || texels.empty()) {
+    if (texels.size() != static_cast<std::size_t>(gpuWidth) * static_cast<std::size_t>(gpuHeight) || texels.empty()) {
         // the picture did not decode (logged): it shows nothing
         entry.width = texture.width();
         entry.height = texture.height();
         return false;
-    }
-    int gpuWidth = entry.width, gpuHeight = entry.height;
-    if (!lent && reduction == Reduction::Half) {
-        halve(owned, entry.width, entry.height, gpuWidth, gpuHeight);
-    } else if (!lent && reduction != Reduction::Whole) {
-        gpuWidth = reducedSize(entry.width, reduction);
-        gpuHeight = reducedSize(entry.height, reduction);
-        shrinkByArea(owned, entry.width, entry.height, gpuWidth, gpuHeight);
-    } else {
-        entry.reduction = Reduction::Whole;
     }
     entry.gpu = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, gpuWidth, gpuHeight);
     if (!entry.gpu) {
@@ -187,18 +83,39 @@ bool GpuTextures::create(Entry& entry, Texture& texture, Reduction reduction) {
     return true;
 }
 
+std::vector<Color32> GpuTextures::takeTexels(Texture& texture, Reduction reduction) {
+    // A picture that can decode again hands its texels over and holds none
+    // after: decoded ahead at this size, else decoded now (straight to the
+    // smaller size when it goes up smaller), or its copy in memory, shrunk
+    // over itself.
+    if (auto ahead = decodedAhead_.find(&texture); ahead != decodedAhead_.end() && ahead->second.reduction == reduction) {
+        std::vector<Color32> texels = std::move(ahead->second.texels);
+        decodedAhead_.erase(ahead);
+        return texels;
+    }
+    const int width = reducedSize(texture.width(), reduction), height = reducedSize(texture.height(), reduction);
+    if (reduction != Reduction::Whole && !texture.hasCpuCopy()) return texture.decodeReduced(width, height);
+    std::vector<Color32> texels = texture.takeCpuCopy();
+    if (reduction != Reduction::Whole) shrinkInPlace(texels, texture.width(), texture.height(), width, height);
+    return texels;
+}
+
+GpuTextures::Reduction GpuTextures::reductionFor(const Texture& texture, float shown) {
+    // Only pictures whose texels never change at run time go up smaller.
+    const bool mayShrink = !texture.keepsCpuCopy() && texture.width() >= 4 && texture.height() >= 4;
+    return !mayShrink               ? Reduction::Whole
+           : shown <= 0.5f          ? Reduction::Half
+           : shown <= kTwoThirdsShown ? Reduction::TwoThirds
+           : shown <= 0.75f         ? Reduction::ThreeQuarters
+                                    : Reduction::Whole;
+}
+
 SDL_Texture* GpuTextures::get(const std::shared_ptr<Texture>& texture, float shown, bool announced) {
     if (!texture) return nullptr;
     Entry& entry = entries_[texture.get()];
     entry.lastDrawn = frame_;
     entry.announced = entry.announced || announced;
-    // Only pictures whose texels never change at run time go up smaller.
-    const bool mayShrink = !texture->keepsCpuCopy() && texture->width() >= 4 && texture->height() >= 4;
-    const Reduction wanted = !mayShrink       ? Reduction::Whole
-                             : shown <= 0.5f  ? Reduction::Half
-                             : shown <= kTwoThirdsShown ? Reduction::TwoThirds
-                             : shown <= 0.75f ? Reduction::ThreeQuarters
-                                              : Reduction::Whole;
+    const Reduction wanted = reductionFor(*texture, shown);
     // Expired: new here, or a dead texture's address taken by a new one.
     const bool fresh = entry.source.expired();
     // A copy goes up again only to grow, and then whole (a picture popping in
@@ -254,16 +171,28 @@ void GpuTextures::makeRoom() {
     }
 }
 
-void GpuTextures::prepare(const std::vector<std::shared_ptr<Texture>>& textures) {
-    std::vector<const Texture*> pending;
-    for (const auto& t : textures) {
+void GpuTextures::prepare(const std::vector<Announced>& pictures) {
+    struct Pending {
+        const Texture* texture;
+        Reduction reduction;
+        std::size_t bytes;
+    };
+    std::vector<Pending> pending;
+    for (const Announced& p : pictures) {
+        const Texture* t = p.texture.get();
         if (!t) continue;
-        const auto it = entries_.find(t.get());
+        const auto it = entries_.find(t);
         if (it != entries_.end()) it->second.lastDrawn = frame_;  // not idle this frame, whatever is drawn first
         if (t->hasCpuCopy()) continue;
         const bool onGpu = it != entries_.end() && !it->second.source.expired() && it->second.width == t->width() &&
                            it->second.height == t->height();
-        if (!onGpu && std::find(pending.begin(), pending.end(), t.get()) == pending.end()) pending.push_back(t.get());
+        if (onGpu) continue;
+        const Reduction reduction = reductionFor(*t, p.shown);
+        const auto same = std::find_if(pending.begin(), pending.end(), [&](const Pending& q) { return q.texture == t; });
+        const std::size_t bytes = static_cast<std::size_t>(reducedSize(t->width(), reduction)) *
+                                  static_cast<std::size_t>(reducedSize(t->height(), reduction)) * 4;
+        if (same == pending.end()) pending.push_back({t, reduction, bytes});
+        else if (scaleOf(reduction) > scaleOf(same->reduction)) *same = {t, reduction, bytes};  // drawn twice: the larger
     }
     // The copies this frame does not draw make room before anything new
     // decodes, not after: a new screen's pictures do not decode beside all
@@ -273,18 +202,30 @@ void GpuTextures::prepare(const std::vector<std::shared_ptr<Texture>>& textures)
     // up: past the budget, the rest decode one at a time where they are drawn.
     std::size_t bytes = 0, ahead = 0;
     while (ahead < pending.size()) {
-        bytes += static_cast<std::size_t>(std::max(pending[ahead]->width(), 0)) * static_cast<std::size_t>(std::max(pending[ahead]->height(), 0)) * 4;
+        bytes += pending[ahead].bytes;
         if (ahead > 0 && bytes > kDecodeAheadBytes) break;
         ++ahead;
     }
     pending.resize(ahead);
     if (pending.size() < 2) return;  // one decodes where it is drawn
+    // Whole pictures decode into their textures; smaller copies straight to
+    // their size, kept here until drawn this frame.
+    std::vector<std::vector<Color32>> reduced(pending.size());
     std::vector<std::future<void>> decoding;
-    for (const Texture* t : pending) decoding.push_back(std::async(std::launch::async, [t] { t->decode(); }));
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        decoding.push_back(std::async(std::launch::async, [&pending, &reduced, i] {
+            const Pending& p = pending[i];
+            if (p.reduction == Reduction::Whole) p.texture->decode();
+            else reduced[i] = p.texture->decodeReduced(reducedSize(p.texture->width(), p.reduction), reducedSize(p.texture->height(), p.reduction));
+        }));
     for (auto& d : decoding) d.get();
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        if (pending[i].reduction != Reduction::Whole && !reduced[i].empty())
+            decodedAhead_[pending[i].texture] = {pending[i].reduction, std::move(reduced[i])};
 }
 
 void GpuTextures::sweep() {
+    decodedAhead_.clear();  // decoded for a frame that did not draw them after all
     ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {
         const std::shared_ptr<Texture> source = it->second.source.lock();

@@ -38,8 +38,10 @@ public:
     // sampling the whole picture that small; drawn at three quarters or less
     // (a picture made for the full-size screen in a smaller window), at three
     // quarters; drawn at two thirds (that picture in the default 1280 × 720
-    // window), at two thirds: one texel to a screen pixel. Drawn larger
-    // later, it goes up again whole.
+    // window), at two thirds: one texel to a screen pixel. A smaller copy is
+    // decoded straight to its size (see Texture::decodeReduced), so the whole
+    // picture is never in memory for it. Drawn larger later, it goes up
+    // again whole.
     enum class Reduction { Whole, ThreeQuarters, TwoThirds, Half };
     // Up to this much counts as two thirds (a window two thirds the design
     // size measures a hair over it in floats).
@@ -53,11 +55,16 @@ public:
     // pictures beside the new one's.
     SDL_Texture* get(const std::shared_ptr<Texture>& texture, float shown = 1.0f, bool announced = false);
     // Before a frame is drawn: every picture it will draw (with announced
-    // get()s). Pictures drawn for the first time decode side by side on
-    // worker threads, so a screen of new pictures waits for the largest one,
-    // not for all of them in turn; at most kDecodeAheadBytes of texels are
-    // decoded ahead in one frame.
-    void prepare(const std::vector<std::shared_ptr<Texture>>& textures);
+    // get()s) and the scale it is shown at. Pictures drawn for the first time
+    // decode side by side on worker threads, at the size they will go up at,
+    // so a screen of new pictures waits for the largest one, not for all of
+    // them in turn; at most kDecodeAheadBytes of copies are decoded ahead in
+    // one frame.
+    struct Announced {
+        std::shared_ptr<Texture> texture;
+        float shown = 1;  // as for get()
+    };
+    void prepare(const std::vector<Announced>& pictures);
     static constexpr std::size_t kDecodeAheadBytes = 4u << 20;
     static constexpr std::size_t kIdleBudgetBytes = 2u << 20;
     static constexpr std::uint64_t kIdleFrames = 30;  // frames in a row a picture goes undrawn before its copy is dropped
@@ -79,12 +86,20 @@ private:
         std::size_t bytes = 0;        // of the GPU copy
         bool announced = false;       // drawn as an announced picture
     };
+    struct DecodedAhead {
+        Reduction reduction = Reduction::Whole;
+        std::vector<Color32> texels;
+    };
+    static Reduction reductionFor(const Texture& texture, float shown);
+    std::vector<Color32> takeTexels(Texture& texture, Reduction reduction);
     void release(Entry& entry);
     bool create(Entry& entry, Texture& texture, Reduction reduction);
     void makeRoom();
 
     SDL_Renderer* renderer_;
     std::map<const Texture*, Entry> entries_;
+    // Smaller copies prepare() decoded for this frame, until they go up.
+    std::map<const Texture*, DecodedAhead> decodedAhead_;
     UploadStats stats_;
     std::uint64_t frame_ = 0;
 };

@@ -391,15 +391,16 @@ std::size_t SceneRenderer::firstVisible(const std::vector<RenderItem>& items) co
 }
 
 void SceneRenderer::prepareTextures(std::span<const RenderItem> items) {
-    std::vector<std::shared_ptr<Texture>>& pictures = aheadScratch_;
+    std::vector<GpuTextures::Announced>& pictures = aheadScratch_;
     pictures.clear();
     for (const RenderItem& item : items) {
         if (item.kind != RenderItem::Kind::Graphic) continue;
         auto* image = dynamic_cast<Image*>(item.component);
         if (!image || !image->sprite || !image->sprite->texture() || tintOf(*image).a <= 0) continue;
         const Rect r = image->drawRect();
-        if (reachesTarget(localQuadToTarget(image->transform(), item.camera, r.min, r.max()), targetSize_))
-            pictures.push_back(image->sprite->texture());
+        const Quad corners = localQuadToTarget(image->transform(), item.camera, r.min, r.max());
+        if (reachesTarget(corners, targetSize_))
+            pictures.push_back({image->sprite->texture(), shownScale(*image, corners, *image->sprite->texture())});
     }
     if (!pictures.empty()) textures_.prepare(pictures);
 }
@@ -427,6 +428,21 @@ SceneRenderer::Quad SceneRenderer::localQuadToTarget(const Transform& transform,
     return {at(min.x, min.y), at(min.x, max.y), at(max.x, max.y), at(max.x, min.y)};
 }
 
+float SceneRenderer::shownScale(const Image& image, const Quad& corners, const Texture& picture) {
+    // How many screen pixels each of the picture's texels covers, the larger
+    // way (a sliced image's stretched parts only repeat its edge texels: its
+    // corners tell).
+    const Rect r = image.drawRect();
+    const float across = (corners[3] - corners[0]).length(), up = (corners[1] - corners[0]).length();
+    if (const std::optional<Image::Slices> slices = image.slices())
+        return slices->texelsToLocal * std::max(r.size.x > 0 ? across / r.size.x : 0.0f, r.size.y > 0 ? up / r.size.y : 0.0f);
+    const Rect texels = image.sprite->pixelRect();
+    const Rect uv = image.drawUvRect();
+    const float shownW = texels.size.x * uv.size.x > 0 ? across / (float(picture.width()) * uv.size.x) : 1.0f;
+    const float shownH = texels.size.y * uv.size.y > 0 ? up / (float(picture.height()) * uv.size.y) : 1.0f;
+    return std::max(shownW, shownH);
+}
+
 void SceneRenderer::drawImage(Image& image, const Camera* camera) {
     const Color tint = tintOf(image);
     if (tint.a <= 0) return;
@@ -443,23 +459,9 @@ void SceneRenderer::drawImage(Image& image, const Camera* camera) {
     std::shared_ptr<Texture> picture = image.sprite->texture();
     if (const Material* m = image.renderMaterial())
         if (auto composite = compositor_.composite(image.id(), *m, picture)) picture = std::move(composite);
-    const float across = (corners[3] - corners[0]).length(), up = (corners[1] - corners[0]).length();
     const std::optional<Image::Slices> slices = image.slices();
-    // How many screen pixels each of the picture's texels covers, the larger
-    // way (a sliced image's stretched parts only repeat its edge texels: its
-    // corners tell).
-    float shown = 1;
-    if (slices) {
-        shown = slices->texelsToLocal * std::max(r.size.x > 0 ? across / r.size.x : 0.0f, r.size.y > 0 ? up / r.size.y : 0.0f);
-    } else {
-        const Rect texels = image.sprite->pixelRect();
-        const Rect uv = image.drawUvRect();
-        const float shownW = texels.size.x * uv.size.x > 0 ? across / (float(picture->width()) * uv.size.x) : 1.0f;
-        const float shownH = texels.size.y * uv.size.y > 0 ? up / (float(picture->height()) * uv.size.y) : 1.0f;
-        shown = std::max(shownW, shownH);
-    }
     // Announced (see prepareTextures) unless a material's composite stands in for it.
-    SDL_Texture* gpu = textures_.get(picture, shown, picture == image.sprite->texture());
+    SDL_Texture* gpu = textures_.get(picture, shownScale(image, corners, *picture), picture == image.sprite->texture());
     if (!gpu) return;  // an empty or unusable picture shows nothing, not a plain box
     // Opaque pictures at full alpha (backdrops) skip blending: the fill is the renderer's main cost.
     const bool opaque = tint.a >= 1 && picture->opaque();

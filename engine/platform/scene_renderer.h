@@ -97,6 +97,8 @@ private:
     void prepareTextures(std::span<const RenderItem> items);
     void drawItem(const RenderItem& item);
     void drawImage(Image& image, const Camera* camera);
+    // Screen pixels per texel of `picture` for an image drawn at `corners`, the larger way.
+    static float shownScale(const Image& image, const Quad& corners, const Texture& picture);
     void drawText(Text& text, const Camera* camera);
     void drawParticles(ParticleSystem& particles, const Camera* camera);
     void drawSkeleton(SkeletonComponent& skeleton, const Camera* camera);
@@ -136,7 +138,7 @@ private:
 
     Vec2 screenSize_{1, 1};  // the world's screen
     Vec2 targetSize_{1, 1};  // the renderer's output
-    std::vector<std::shared_ptr<Texture>> aheadScratch_;
+    std::vector<GpuTextures::Announced> aheadScratch_;
     std::vector<AttachmentQuad> skeletonQuads_;  // scratch, kept to avoid allocating per frame
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/background_rendering.h"
+#include "engine/audio/mixer.h"
 #include "engine/audio/synth.h"
 #include "engine/audio/wav_file.h"
 #include "tests/io/scratch_folder.h"
@@ -139,6 +140,46 @@ TEST_F(RenderedSoundsTest, TheWorkerTakesALoopFromItsFileOnlyWhenTheFileHoldsWha
     const auto fromNothing = produced(desc, kRate, folder_ / "absent.wav");
     ASSERT_TRUE(fromNothing);
     EXPECT_EQ(fromNothing->frameCount(), rendered.frameCount());
+}
+
+// Resident kilobytes of this process's mapping of `file` (Linux: from /proc/self/smaps).
+long residentKiB(const std::filesystem::path& file) {
+    std::ifstream smaps("/proc/self/smaps");
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        if (line.find(file.string()) != std::string::npos) inside = true;
+        else if (inside && line.rfind("Rss:", 0) == 0) return std::stol(line.substr(4));
+    }
+    return -1;
+}
+
+// Music played from its file holds only what is about to be played: what is
+// a second behind the play position goes back to the system, and all of it
+// once the music stops.
+TEST_F(RenderedSoundsTest, AMappedLoopGivesBackWhatItHasPlayed) {
+    constexpr int kMixRate = 44100;
+    const std::vector<std::int16_t> samples(std::size_t(kMixRate) * 2 * 8, 1000);  // 8 s of stereo: 1.4 MB
+    const auto file = folder_ / "Music.wav";
+    ASSERT_TRUE(writeWav(file, AudioClip::fromInt16("Music", kMixRate, 2, samples)));
+    auto mapped = mapWav(file);
+    ASSERT_TRUE(mapped);
+    Mixer mixer({kMixRate});
+    Voice music = mixer.createVoice();
+    music.setClip(std::make_shared<const AudioClip>(std::move(*mapped)));
+    music.setLoop(true);
+    music.play();
+    std::vector<float> out(2 * 1024);
+    auto play = [&](double seconds) {
+        for (int i = 0; i < int(seconds * kMixRate / 1024); ++i) mixer.render(out.data(), 1024);
+    };
+    play(4.0);
+    EXPECT_GT(residentKiB(file), 600) << "four seconds played from the file";
+    mixer.update();
+    EXPECT_LT(residentKiB(file), 1 * 176 + 256 + 8) << "a second and one step behind the position at most";
+    music.stop();
+    play(0.1);
+    mixer.update();
+    EXPECT_LE(residentKiB(file), 8);
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// Shrinks a picture by area: each output texel is the average of the input
+// texels it covers, weighted by how much of each it covers, and its colour
+// weighted by alpha so transparent texels do not darken the edges. Rows come
+// in one at a time, in any order, each once; an output row is written as soon
+// as the last input row it covers has come in, so a picture can be shrunk
+// while it decodes, without ever being in memory whole.
+//
+// Writing over the input: rows handed in from the bottom up, taken from the
+// front of the very buffer `out` points to, are always read before the output
+// reaches them (an output row never lies past the input rows it covers).
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/color.h"
+
+namespace eng {
+
+class AreaShrink {
+public:
+    // From width × height to outWidth × outHeight (each at most the input's,
+    // at least 1), written row-major from the bottom row to `out`.
+    AreaShrink(int width, int height, int outWidth, int outHeight, Color32* out);
+
+    // Row y of the input (0 = bottom), width texels.
+    void addRow(int y, const Color32* row);
+    // Every output row has been written.
+    bool done() const { return rowsLeft_ == 0; }
+
+private:
+    struct Span {
+        int first = 0;
+        std::vector<float> weights;
+        float total = 0;
+    };
+    struct Contribution {
+        int outRow = 0;
+        float weight = 0;
+    };
+    using Sums = std::vector<std::array<float, 4>>;  // alpha-weighted r, g, b, and alpha, per input column
+    struct Pending {
+        Sums sums;
+        std::size_t received = 0;
+    };
+
+    static std::vector<Span> spans(int from, int to);
+    void finish(int outRow, const Sums& sums);
+
+    int width_, outWidth_;
+    Color32* out_;
+    std::vector<Span> rows_, columns_;
+    std::vector<std::vector<Contribution>> byInputRow_;
+    std::vector<Pending> pending_;  // per output row; its sums are allocated while it is in progress
+    std::vector<Sums> spare_;
+    int rowsLeft_;
+};
+
+// Shrinks a whole picture over its own texels: `texels` ends up
+// outWidth × outHeight.
+void shrinkInPlace(std::vector<Color32>& texels, int width, int height, int outWidth, int outHeight);
+
+}  // namespace eng
