@@ -26,6 +26,13 @@ if(RV_SANITIZE_THREADS)
   target_compile_options(rv_warnings INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(rv_warnings INTERFACE -fsanitize=thread)
 endif()
+if(NOT RV_SANITIZE AND NOT RV_SANITIZE_THREADS)
+  # Code nothing calls stays out of the programs: the system maps a running
+  # program's code in by whole neighbourhoods of pages, so unused functions
+  # between used ones cost memory all the same.
+  target_compile_options(rv_warnings INTERFACE -ffunction-sections -fdata-sections)
+  target_link_options(rv_warnings INTERFACE -Wl,--gc-sections)
+endif()
 
 # rv_module(<target> <folder> [DEPS <targets...>])
 function(rv_module target folder)
