@@ -118,14 +118,17 @@ SDL_Texture* GpuTextures::get(const std::shared_ptr<Texture>& texture, float sho
     const Reduction wanted = reductionFor(*texture, shown);
     // Expired: new here, or a dead texture's address taken by a new one.
     const bool fresh = entry.source.expired();
-    // A copy goes up again only to grow, and then whole (a picture popping in
-    // from small decodes twice, not once per size on the way): drawn smaller
-    // later, it stays, so one that shrinks and grows back is not decoded again.
+    // A copy goes up again only to grow, at the size now drawn: drawn smaller
+    // later, it stays, so one that shrinks and grows back is not decoded
+    // again, and a copy drawn a little larger than it is (a button's bounce
+    // when pressed) is not either — a picture popping in from nothing decodes
+    // at most three times on its way to whole size.
     const bool resized = entry.width != texture->width() || entry.height != texture->height();
-    if (fresh || resized || scaleOf(entry.reduction) < scaleOf(wanted)) {
+    const bool outgrown = entry.reduction != Reduction::Whole && shown > scaleOf(entry.reduction) * kGrowSlack;
+    if (fresh || resized || outgrown) {
         entry.source = texture;
         makeRoom();
-        create(entry, *texture, fresh || resized ? wanted : Reduction::Whole);
+        create(entry, *texture, wanted);
         return entry.gpu;
     }
     if (!entry.gpu) return nullptr;  // could not be made; said so once

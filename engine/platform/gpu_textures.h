@@ -46,6 +46,9 @@ public:
     // Up to this much counts as two thirds (a window two thirds the design
     // size measures a hair over it in floats).
     static constexpr float kTwoThirdsShown = 0.67f;
+    // A smaller copy serves a picture drawn up to this much larger than the
+    // copy (a short bounce, barely softer) before the picture goes up whole.
+    static constexpr float kGrowSlack = 1.25f;
     //
     // `announced`: the texture was in this frame's prepare() list. Copies of
     // announced pictures that the frame does not draw are "idle"; when more

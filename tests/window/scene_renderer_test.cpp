@@ -487,18 +487,22 @@ TEST_F(WindowTest, APictureDrawnSmallGoesUpAtHalfSizeAndWholeWhenDrawnLarge) {
     frame();
     EXPECT_EQ(renderer->textures().stats().fullUploads, before + 1) << "small still: the halved copy stays";
 
-    // Growing (a picture popping in), it goes up whole at once, not at each size on the way.
+    // A little larger (a bounce) it keeps its copy; growing on (a picture
+    // popping in), it goes up at the size drawn, and whole at the end.
+    shown.transform().setSizeDelta({96, 48});
+    frame();
+    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 1) << "a fifth larger: the halved copy serves";
     shown.transform().setSizeDelta({106, 53});
     frame();
-    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 2) << "grown past half: up whole";
+    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 2) << "grown to two thirds: up at two thirds";
     shown.transform().setSizeDelta({160, 80});
     p = frame();
-    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 2) << "drawn whole size: already whole";
+    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 3) << "drawn whole size: up whole";
     EXPECT_TRUE(near(at(p, 20, 40), kRed));
     EXPECT_TRUE(near(at(p, 140, 40), kBlue));
     shown.transform().setSizeDelta({40, 20});
     frame();
-    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 2) << "small again: the whole copy stays, nothing decodes again";
+    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 3) << "small again: the whole copy stays, nothing decodes again";
 }
 
 // A picture made for the full-size screen goes up at the size it is shown
