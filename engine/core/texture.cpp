@@ -42,13 +42,13 @@ Texture::Texture(int width, int height, Color32 fill, std::string name)
 }
 
 std::shared_ptr<Texture> Texture::deferred(int width, int height, TexelSource source, std::string name,
-                                           ReducedTexelSource reduced) {
+                                           TexelRowSource rows) {
     auto t = std::make_shared<Texture>(0, 0, Color32{0, 0, 0, 0}, std::move(name));
     t->width_ = clampSide(width, "width");
     t->height_ = clampSide(height, "height");
     if (t->width_ == 0 || t->height_ == 0) t->width_ = t->height_ = 0;
     t->source_ = std::move(source);
-    t->reducedSource_ = t->source_ ? std::move(reduced) : ReducedTexelSource{};
+    t->rowSource_ = t->source_ ? std::move(rows) : TexelRowSource{};
     t->hasTexels_ = !t->source_;
     t->markAll();
     return t;
@@ -72,42 +72,58 @@ void Texture::becomeEmpty() const {
     auto& self = const_cast<Texture&>(*this);  // as in ensureTexels: what follows from a failed decode
     self.width_ = self.height_ = 0;
     self.source_ = nullptr;
-    self.reducedSource_ = nullptr;
+    self.rowSource_ = nullptr;
     texels_.clear();
     hasTexels_ = true;
     self.opaque_ = false;
 }
 
-std::vector<Color32> Texture::decodeReduced(int outWidth, int outHeight) const {
-    outWidth = std::clamp(outWidth, 1, std::max(1, width_));
-    outHeight = std::clamp(outHeight, 1, std::max(1, height_));
-    const std::size_t outCount = static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight);
-    if (width_ <= 0 || height_ <= 0) return {};
-    if (hasTexels_ || !reducedSource_) {
-        // From texels in memory (copied), or decoded whole and shrunk over themselves.
+bool Texture::streamRows(const TexelRow& take) const {
+    if (width_ <= 0 || height_ <= 0) return false;
+    const auto w = static_cast<std::size_t>(width_);
+    if (hasTexels_ || !rowSource_) {
+        // From texels in memory, or decoded whole for the purpose and let go.
         const bool inMemory = hasTexels_;
-        std::vector<Color32> whole = inMemory ? texels_ : [&] {
-            auto decoded = source_ ? source_(width_, height_) : std::nullopt;
-            return decoded ? std::move(*decoded) : std::vector<Color32>();
-        }();
-        if (whole.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {
-            if (!whole.empty()) log::error("texture", "picture '" + name_ + "' decoded to another size; it shows nothing");
-            becomeEmpty();
-            return {};
+        std::vector<Color32> decoded;
+        if (!inMemory) {
+            auto whole = source_ ? source_(width_, height_) : std::nullopt;
+            if (!whole || whole->size() != w * static_cast<std::size_t>(height_)) {
+                if (whole) log::error("texture", "picture '" + name_ + "' decoded to another size; it shows nothing");
+                becomeEmpty();
+                return false;
+            }
+            decoded = std::move(*whole);
+            const_cast<Texture&>(*this).opaque_ = allOpaque(decoded);
         }
-        if (!inMemory) const_cast<Texture&>(*this).opaque_ = allOpaque(whole);
-        shrinkInPlace(whole, width_, height_, outWidth, outHeight);
-        return whole;
+        const std::vector<Color32>& texels = inMemory ? texels_ : decoded;
+        for (int y = 0; y < height_; ++y) take(y, texels.data() + static_cast<std::size_t>(y) * w);
+        return true;
     }
-    auto reduced = reducedSource_(width_, height_, outWidth, outHeight);
-    if (!reduced || reduced->size() != outCount) {
-        if (reduced) log::error("texture", "picture '" + name_ + "' decoded to another size; it shows nothing");
+    bool opaque = true;
+    const bool read = rowSource_(width_, height_, [&](int y, const Color32* row) {
+        opaque = opaque && std::all_of(row, row + w, [](Color32 c) { return c.a == 255; });
+        take(y, row);
+    });
+    if (!read) {
+        becomeEmpty();
+        return false;
+    }
+    const_cast<Texture&>(*this).opaque_ = opaque;
+    return true;
+}
+
+std::vector<Color32> Texture::decodeReduced(int outWidth, int outHeight) const {
+    if (width_ <= 0 || height_ <= 0) return {};
+    outWidth = std::clamp(outWidth, 1, width_);
+    outHeight = std::clamp(outHeight, 1, height_);
+    std::vector<Color32> out(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight));
+    AreaShrink shrink(width_, height_, outWidth, outHeight, out.data());
+    if (!streamRows([&](int y, const Color32* row) { shrink.addRow(y, row); }) || !shrink.done()) {
+        if (width_ > 0) log::error("texture", "picture '" + name_ + "' gave rows missing; it shows nothing");
         becomeEmpty();
         return {};
     }
-    // Opaque as far as the copy tells (an average of opaque texels is opaque).
-    const_cast<Texture&>(*this).opaque_ = allOpaque(*reduced);
-    return std::move(*reduced);
+    return out;
 }
 
 void Texture::releaseCpuCopy() {

@@ -34,19 +34,21 @@ struct PixelRect {
 // Makes the texels of a texture whose size is known: width × height texels
 // from the bottom row, or none (the decoder has logged why).
 using TexelSource = std::function<std::optional<std::vector<Color32>>(int width, int height)>;
-// Makes a smaller copy of those texels, outWidth × outHeight, area-averaged
-// (see AreaShrink), without the whole picture in memory; or none.
-using ReducedTexelSource =
-    std::function<std::optional<std::vector<Color32>>(int width, int height, int outWidth, int outHeight)>;
+// Hands the same texels over a row at a time (`take(y, row)`: row y from the
+// bottom, width texels; any order, each row once) without the whole picture
+// in memory; false when decoding fails (the decoder has logged why).
+using TexelRow = std::function<void(int y, const Color32* row)>;
+using TexelRowSource = std::function<bool(int width, int height, const TexelRow& take)>;
 
 class Texture {
 public:
     Texture(int width, int height, Color32 fill = {0, 0, 0, 0}, std::string name = {});
     // A texture of the given size whose texels come from `source` when first
     // needed. Should that fail, the texture becomes empty (0 × 0).
-    // `reduced`, if given, makes smaller copies straight from the same picture.
+    // `rows`, if given, reads the same picture row by row (for smaller
+    // copies and uploads that never hold it whole).
     static std::shared_ptr<Texture> deferred(int width, int height, TexelSource source, std::string name = {},
-                                             ReducedTexelSource reduced = {});
+                                             TexelRowSource rows = {});
 
     // Same size, texels and name; fully pending for upload, independent of the original.
     std::shared_ptr<Texture> copy() const;
@@ -82,10 +84,17 @@ public:
     // An outWidth × outHeight copy of the texels (each side at most the
     // texture's, at least 1), area-averaged, leaving the texture as it is: made
     // from the texels in memory, else decoded straight to that size when the
-    // source can, else decoded whole and shrunk. Empty when decoding fails
-    // (the texture is empty from then on, as after a failed decode). The same
-    // threading rule as decode().
+    // source reads rows, else decoded whole and shrunk. Empty when decoding
+    // fails (the texture is empty from then on, as after a failed decode).
+    // The same threading rule as decode().
     std::vector<Color32> decodeReduced(int outWidth, int outHeight) const;
+    // The texels a row at a time, bottom row first or not (see TexelRow):
+    // from the texels in memory, else read from the source row by row (or
+    // decoded whole when it cannot), without keeping them. False, and the
+    // texture empty, when decoding fails.
+    bool streamRows(const TexelRow& take) const;
+    // Whether streamRows reads the picture without ever holding it whole.
+    bool streamsRows() const { return !hasTexels_ && rowSource_ != nullptr; }
     // Drops the CPU copy of a texture that can decode it again and does not keep it.
     void releaseCpuCopy();
     // The same, handing the texels over (decoded now if they were not in
@@ -151,7 +160,7 @@ private:
     mutable bool hasTexels_ = true;
     mutable std::vector<Color32> texels_;
     TexelSource source_;
-    ReducedTexelSource reducedSource_;
+    TexelRowSource rowSource_;
     PixelRect pending_;
     PixelRect upload_;
     std::uint64_t revision_ = 0;

@@ -6,7 +6,6 @@
 #include <limits>
 #include <vector>
 
-#include "engine/core/area_shrink.h"
 #include "engine/core/log.h"
 #include "engine/io/file.h"
 #include "engine/io/png_check.h"
@@ -110,8 +109,8 @@ bool readPngRows(png_structp png, png_infop info, int width, int height, Color32
     return true;
 }
 
-std::optional<std::vector<Color32>> decodeCheckedShrunk(std::span<const std::uint8_t> bytes, int width, int height, int outWidth,
-                                                        int outHeight, std::string& why, bool& streamable) {
+bool decodeCheckedRows(std::span<const std::uint8_t> bytes, int width, int height, const TexelRow& take, std::string& why,
+                       bool& streamable) {
     streamable = true;
     PngReader reader;
     reader.bytes = bytes;
@@ -120,31 +119,30 @@ std::optional<std::vector<Color32>> decodeCheckedShrunk(std::span<const std::uin
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
         why = "not enough memory to decode it";
-        return std::nullopt;
+        return false;
     }
     png_set_read_fn(png, &reader, readPngBytes);
-    std::optional<std::vector<Color32>> result;
+    bool read = false;
     try {
-        std::vector<Color32> out(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight));
         std::vector<Color32> row(static_cast<std::size_t>(width));
-        AreaShrink shrink(width, height, outWidth, outHeight, out.data());
         struct Context {
-            AreaShrink& shrink;
+            const TexelRow& take;
             int height;
-        } context{shrink, height};
+        } context{take, height};
         // The file's first row is the top one: textures start at the bottom.
         const RowSink sink{[](void* c, int pngRow, const Color32* texels) {
                                auto& ctx = *static_cast<Context*>(c);
-                               ctx.shrink.addRow(ctx.height - 1 - pngRow, texels);
+                               ctx.take(ctx.height - 1 - pngRow, texels);
                            },
                            &context};
-        if (readPngRows(png, info, width, height, row.data(), sink, streamable) && shrink.done()) result = std::move(out);
-        else if (streamable) why = "cannot decode the picture (" + (reader.error.empty() ? std::string("damaged") : reader.error) + ")";
+        read = readPngRows(png, info, width, height, row.data(), sink, streamable);
+        if (!read && streamable) why = "cannot decode the picture (" + (reader.error.empty() ? std::string("damaged") : reader.error) + ")";
     } catch (const std::bad_alloc&) {
         why = "not enough memory to decode it";
+        read = false;
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    return result;
+    return read;
 }
 
 }  // namespace
@@ -239,11 +237,11 @@ std::shared_ptr<Texture> openPngFile(const std::filesystem::path& file, std::str
         }
         return decoded->takeTexels();
     };
-    auto decodeReduced = [file](int expectedWidth, int expectedHeight, int outWidth, int outHeight) -> std::optional<std::vector<Color32>> {
-        log::debug("assets", "decoding " + file.filename().string() + " at " + std::to_string(outWidth) + " x " + std::to_string(outHeight));
-        auto refuse = [&](const std::string& why) -> std::optional<std::vector<Color32>> {
+    auto decodeRows = [file](int expectedWidth, int expectedHeight, const TexelRow& take) {
+        log::debug("assets", "decoding " + file.filename().string() + " row by row");
+        auto refuse = [&](const std::string& why) {
             log::error("assets", file.string() + ": cannot use picture (" + why + ")");
-            return std::nullopt;
+            return false;
         };
         const ReadOutcome read = readWholeFile(file);
         if (!read.ok()) return refuse(read.error);
@@ -253,20 +251,19 @@ std::shared_ptr<Texture> openPngFile(const std::filesystem::path& file, std::str
         if (!header) return refuse(why);
         if (header->width != expectedWidth || header->height != expectedHeight) {
             log::error("assets", file.string() + ": picture changed size since it was opened");
-            return std::nullopt;
+            return false;
         }
         bool streamable = true;
-        auto shrunk = decodeCheckedShrunk(bytes, expectedWidth, expectedHeight, outWidth, outHeight, why, streamable);
-        if (shrunk) return shrunk;
+        if (decodeCheckedRows(bytes, expectedWidth, expectedHeight, take, why, streamable)) return true;
         if (streamable) return refuse(why);
-        // Another layout: whole, then shrunk over itself.
+        // Another layout: whole, then handed over row by row.
         auto whole = decodeChecked(bytes, file.stem().string(), why);
         if (!whole) return refuse(why);
-        std::vector<Color32> texels = whole->takeTexels();
-        shrinkInPlace(texels, expectedWidth, expectedHeight, outWidth, outHeight);
-        return texels;
+        const std::span<const Color32> texels = whole->texels();
+        for (int y = 0; y < expectedHeight; ++y) take(y, texels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(expectedWidth));
+        return true;
     };
-    return Texture::deferred(width, height, std::move(decode), file.stem().string(), std::move(decodeReduced));
+    return Texture::deferred(width, height, std::move(decode), file.stem().string(), std::move(decodeRows));
 }
 
 std::shared_ptr<Texture> AssetLibrary::texture(std::string_view name, PictureOpening opening) {

@@ -61,6 +61,8 @@ bool GpuTextures::create(Entry& entry, Texture& texture, Reduction reduction) {
     entry.reduction = lent ? Reduction::Whole : reduction;
     if (entry.width <= 0 || entry.height <= 0) return false;
     const int gpuWidth = reducedSize(entry.width, entry.reduction), gpuHeight = reducedSize(entry.height, entry.reduction);
+    if (!lent && entry.reduction == Reduction::Whole && texture.streamsRows())
+        return createFromRows(entry, texture);
     std::vector<Color32> owned;
     if (!lent) owned = takeTexels(texture, entry.reduction);
     const std::span<const Color32> texels = lent ? texture.texels() : std::span<const Color32>(owned);
@@ -78,6 +80,44 @@ bool GpuTextures::create(Entry& entry, Texture& texture, Reduction reduction) {
     SDL_SetTextureBlendMode(entry.gpu, SDL_BLENDMODE_BLEND);
     SDL_UpdateTexture(entry.gpu, nullptr, texels.data(), gpuWidth * 4);
     entry.bytes = static_cast<std::size_t>(gpuWidth) * static_cast<std::size_t>(gpuHeight) * 4;
+    texture.takeUploadRegion();  // everything is up now
+    ++stats_.fullUploads;
+    return true;
+}
+
+bool GpuTextures::createFromRows(Entry& entry, Texture& texture) {
+    // Whole, straight from the decoder a band of rows at a time: the picture
+    // is never in memory beside its copy.
+    const int width = entry.width, height = entry.height;
+    entry.gpu = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!entry.gpu) {
+        log::error("render", "cannot make a texture for '" + texture.name() + "': " + SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(entry.gpu, SDL_BLENDMODE_BLEND);
+    struct Band {
+        std::vector<Color32> texels;
+        int received = 0;
+    };
+    std::map<int, Band> bands;  // by first row; a decoder hands rows in order, so one or two at a time
+    const auto rowBytes = static_cast<std::size_t>(width);
+    const bool read = texture.streamRows([&](int y, const Color32* row) {
+        const int first = y / kBandRows * kBandRows, rows = std::min(kBandRows, height - first);
+        Band& band = bands[first];
+        if (band.texels.empty()) band.texels.resize(rowBytes * static_cast<std::size_t>(rows));
+        std::copy(row, row + width, band.texels.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(y - first)));
+        if (++band.received < rows) return;
+        const SDL_Rect rect{0, first, width, rows};
+        SDL_UpdateTexture(entry.gpu, &rect, band.texels.data(), width * 4);
+        bands.erase(first);
+    });
+    if (!read || !bands.empty()) {  // the picture did not decode (logged): it shows nothing
+        release(entry);
+        entry.width = texture.width();
+        entry.height = texture.height();
+        return false;
+    }
+    entry.bytes = rowBytes * static_cast<std::size_t>(height) * 4;
     texture.takeUploadRegion();  // everything is up now
     ++stats_.fullUploads;
     return true;
@@ -191,6 +231,8 @@ void GpuTextures::prepare(const std::vector<Announced>& pictures) {
                            it->second.height == t->height();
         if (onGpu) continue;
         const Reduction reduction = reductionFor(*t, p.shown);
+        // Whole pictures that read row by row go up straight from the decoder where drawn.
+        if (reduction == Reduction::Whole && t->streamsRows()) continue;
         const auto same = std::find_if(pending.begin(), pending.end(), [&](const Pending& q) { return q.texture == t; });
         const std::size_t bytes = static_cast<std::size_t>(reducedSize(t->width(), reduction)) *
                                   static_cast<std::size_t>(reducedSize(t->height(), reduction)) * 4;

@@ -40,8 +40,9 @@ public:
     // quarters; drawn at two thirds (that picture in the default 1280 × 720
     // window), at two thirds: one texel to a screen pixel. A smaller copy is
     // decoded straight to its size (see Texture::decodeReduced), so the whole
-    // picture is never in memory for it. Drawn larger later, it goes up
-    // again whole.
+    // picture is never in memory for it; a whole copy of a picture that reads
+    // row by row goes up a band of rows at a time as it decodes. Drawn
+    // larger later (beyond kGrowSlack), it goes up again at that size.
     enum class Reduction { Whole, ThreeQuarters, TwoThirds, Half };
     // Up to this much counts as two thirds (a window two thirds the design
     // size measures a hair over it in floats).
@@ -95,6 +96,8 @@ private:
     };
     static Reduction reductionFor(const Texture& texture, float shown);
     std::vector<Color32> takeTexels(Texture& texture, Reduction reduction);
+    bool createFromRows(Entry& entry, Texture& texture);
+    static constexpr int kBandRows = 32;
     void release(Entry& entry);
     bool create(Entry& entry, Texture& texture, Reduction reduction);
     void makeRoom();

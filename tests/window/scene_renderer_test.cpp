@@ -557,4 +557,43 @@ TEST_F(WindowTest, ASlicedPanelKeepsItsFrameAndFillsTheMiddle) {
     EXPECT_TRUE(near(at(p, 100, 50), kBlue)) << at(p, 100, 50);
 }
 
+// A picture going up whole straight from a decoder that reads it row by row
+// (top row first, as a file holds it) is never decoded whole; one whose rows
+// stop half way shows nothing.
+TEST_F(WindowTest, APictureReadRowByRowGoesUpWholeWithoutAWholeCopy) {
+    constexpr int kW = 40, kH = 70;  // more than two bands of rows
+    int wholeDecodes = 0;
+    auto rowsOf = [](int stopAfter) {
+        return [stopAfter](int w, int h, const eng::TexelRow& take) {
+            std::vector<eng::Color32> row(static_cast<std::size_t>(w));
+            for (int y = h - 1; y >= 0; --y) {
+                if (h - 1 - y == stopAfter) return false;
+                std::fill(row.begin(), row.end(), y >= h / 2 ? eng::Color32{255, 0, 0, 255} : eng::Color32{0, 0, 255, 255});
+                take(y, row.data());
+            }
+            return true;
+        };
+    };
+    auto whole = [&wholeDecodes](int, int) {
+        ++wholeDecodes;
+        return std::optional<std::vector<eng::Color32>>();
+    };
+    auto streamed = eng::Texture::deferred(kW, kH, whole, "streamed", rowsOf(-1));
+    auto& shown = image("Streamed", {0, 0}, {float(kW), float(kH)}, eng::Color::white());
+    shown.sprite = eng::Sprite::over(streamed);
+    const auto p = frame();
+    EXPECT_TRUE(near(at(p, 20, 60), kRed)) << at(p, 20, 60);
+    EXPECT_TRUE(near(at(p, 20, 10), kBlue)) << at(p, 20, 10);
+    EXPECT_EQ(wholeDecodes, 0);
+    EXPECT_FALSE(streamed->hasCpuCopy());
+    EXPECT_TRUE(streamed->opaque());
+
+    auto cut = eng::Texture::deferred(kW, kH, whole, "cut", rowsOf(kH / 2));
+    auto& broken = image("Cut", {100, 0}, {float(kW), float(kH)}, eng::Color::white());
+    broken.sprite = eng::Sprite::over(cut);
+    const auto q = frame();
+    EXPECT_TRUE(near(at(q, 120, 60), clear())) << at(q, 120, 60) << ": half a picture is not shown";
+    EXPECT_EQ(cut->width(), 0) << "empty from now on";
+}
+
 }  // namespace
