@@ -57,11 +57,11 @@ std::shared_ptr<Texture> decodeChecked(std::span<const std::uint8_t> bytes, std:
     }
 }
 
-// Rows straight from libpng into a shrink: the whole picture is never in
-// memory. Only the plain layout the content is cooked in (8-bit RGB or RGBA,
-// not interlaced, no colour-space chunk that the whole decode would apply)
-// streams; for anything else `streamable` comes back false and the caller
-// decodes whole.
+// Rows straight from libpng to whatever takes them (a shrink, an upload in
+// bands): the whole picture is never in memory. Only the plain layout the
+// content is cooked in (8-bit RGB or RGBA, not interlaced, no colour-space
+// chunk that the whole decode would apply) streams; for anything else
+// `streamable` comes back false and the caller decodes whole.
 struct PngReader {
     std::span<const std::uint8_t> bytes;
     std::size_t at = 0;

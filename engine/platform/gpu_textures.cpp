@@ -221,6 +221,7 @@ void GpuTextures::prepare(const std::vector<Announced>& pictures) {
         std::size_t bytes;
     };
     std::vector<Pending> pending;
+    std::vector<std::shared_ptr<Texture>> streamed;  // whole, read row by row: they go up here, on this thread
     for (const Announced& p : pictures) {
         const Texture* t = p.texture.get();
         if (!t) continue;
@@ -231,18 +232,24 @@ void GpuTextures::prepare(const std::vector<Announced>& pictures) {
                            it->second.height == t->height();
         if (onGpu) continue;
         const Reduction reduction = reductionFor(*t, p.shown);
-        // Whole pictures that read row by row go up straight from the decoder where drawn.
-        if (reduction == Reduction::Whole && t->streamsRows()) continue;
+        if (reduction == Reduction::Whole && t->streamsRows()) {
+            if (std::find(streamed.begin(), streamed.end(), p.texture) == streamed.end()) streamed.push_back(p.texture);
+            continue;
+        }
         const auto same = std::find_if(pending.begin(), pending.end(), [&](const Pending& q) { return q.texture == t; });
         const std::size_t bytes = static_cast<std::size_t>(reducedSize(t->width(), reduction)) *
                                   static_cast<std::size_t>(reducedSize(t->height(), reduction)) * 4;
         if (same == pending.end()) pending.push_back({t, reduction, bytes});
         else if (scaleOf(reduction) > scaleOf(same->reduction)) *same = {t, reduction, bytes};  // drawn twice: the larger
     }
+    // Drawn whole somewhere, it goes up whole once: no smaller copy decodes beside it.
+    std::erase_if(pending, [&](const Pending& q) {
+        return std::any_of(streamed.begin(), streamed.end(), [&](const auto& t) { return t.get() == q.texture; });
+    });
     // The copies this frame does not draw make room before anything new
     // decodes, not after: a new screen's pictures do not decode beside all
     // of the old screen's.
-    if (!pending.empty()) makeRoom();
+    if (!pending.empty() || !streamed.empty()) makeRoom();
     // Each picture decoded ahead keeps its texels until it is drawn and goes
     // up: past the budget, the rest decode one at a time where they are drawn.
     std::size_t bytes = 0, ahead = 0;
@@ -252,7 +259,7 @@ void GpuTextures::prepare(const std::vector<Announced>& pictures) {
         ++ahead;
     }
     pending.resize(ahead);
-    if (pending.size() < 2) return;  // one decodes where it is drawn
+    if (pending.size() < 2 && streamed.empty()) return;  // one decodes where it is drawn
     // Whole pictures decode into their textures; smaller copies straight to
     // their size, kept here until drawn this frame.
     std::vector<std::vector<Color32>> reduced(pending.size());
@@ -263,6 +270,14 @@ void GpuTextures::prepare(const std::vector<Announced>& pictures) {
             if (p.reduction == Reduction::Whole) p.texture->decode();
             else reduced[i] = p.texture->decodeReduced(reducedSize(p.texture->width(), p.reduction), reducedSize(p.texture->height(), p.reduction));
         }));
+    // Meanwhile the whole pictures that read row by row go up from their decoder.
+    for (const auto& t : streamed) {
+        Entry& entry = entries_[t.get()];
+        entry.source = t;
+        entry.lastDrawn = frame_;
+        entry.announced = true;
+        create(entry, *t, Reduction::Whole);
+    }
     for (auto& d : decoding) d.get();
     for (std::size_t i = 0; i < pending.size(); ++i)
         if (pending[i].reduction != Reduction::Whole && !reduced[i].empty())
