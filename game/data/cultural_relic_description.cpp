@@ -1,6 +1,7 @@
 #include "game/data/cultural_relic_description.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/io/asset_system.h"
 #include "game/data/cultural_relic.h"
 
 namespace rv {
@@ -58,6 +59,10 @@ CulturalRelicData CulturalRelicDescription::ToData() const {
 
 void CulturalRelicDescription::awake() {
     if (auto* relic = object().component<CulturalRelic>()) relic->SetData(ToData());
+    // The map and the room show every relic's picture from their first
+    // frame: its file is opened (header only) while the scene loads, not by
+    // twelve levels in the frame the screens start.
+    eng::findSprite(world(), _completePicture);
 }
 
 }  // namespace rv
