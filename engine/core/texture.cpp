@@ -1,6 +1,7 @@
 #include "engine/core/texture.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -21,7 +22,7 @@ int clampSide(int side, const char* what) {
     return side;
 }
 
-bool allOpaque(const std::vector<Color32>& texels) {
+bool allOpaque(std::span<const Color32> texels) {
     return std::all_of(texels.begin(), texels.end(), [](Color32 c) { return c.a == 255; });
 }
 }  // namespace
@@ -101,7 +102,7 @@ bool Texture::streamRows(const TexelRow& take) const {
     }
     bool opaque = true;
     const bool read = rowSource_(width_, height_, [&](int y, const Color32* row) {
-        opaque = opaque && std::all_of(row, row + w, [](Color32 c) { return c.a == 255; });
+        opaque = opaque && allOpaque({row, w});
         take(y, row);
     });
     if (!read) {

@@ -61,9 +61,10 @@ public:
     // Before a frame is drawn: every picture it will draw (with announced
     // get()s) and the scale it is shown at. Pictures drawn for the first time
     // decode side by side on worker threads, at the size they will go up at,
-    // so a screen of new pictures waits for the largest one, not for all of
-    // them in turn; at most kDecodeAheadBytes of copies are decoded ahead in
-    // one frame.
+    // while whole copies of pictures that read row by row go up here from
+    // their decoder; so a screen of new pictures waits for about the largest
+    // one, not for all of them in turn. At most kDecodeAheadBytes of copies
+    // are decoded ahead in one frame.
     struct Announced {
         std::shared_ptr<Texture> texture;
         float shown = 1;  // as for get()

@@ -103,6 +103,23 @@ bool coversTarget(const std::array<Vec2, 4>& q, Vec2 target) {
     return upright && x0 <= kSlack && y0 <= kSlack && x1 >= target.x - kSlack && y1 >= target.y - kSlack;
 }
 
+// Screen pixels per texel of `picture` for an image drawn at `corners`, the larger way.
+float shownScale(const Image& image, const std::optional<Image::Slices>& slices, const std::array<Vec2, 4>& corners,
+                 const Texture& picture) {
+    // How many screen pixels each of the picture's texels covers, the larger
+    // way (a sliced image's stretched parts only repeat its edge texels: its
+    // corners tell).
+    const Rect r = image.drawRect();
+    const float across = (corners[3] - corners[0]).length(), up = (corners[1] - corners[0]).length();
+    if (slices)
+        return slices->texelsToLocal * std::max(r.size.x > 0 ? across / r.size.x : 0.0f, r.size.y > 0 ? up / r.size.y : 0.0f);
+    const Rect texels = image.sprite->pixelRect();
+    const Rect uv = image.drawUvRect();
+    const float shownW = texels.size.x * uv.size.x > 0 ? across / (float(picture.width()) * uv.size.x) : 1.0f;
+    const float shownH = texels.size.y * uv.size.y > 0 ? up / (float(picture.height()) * uv.size.y) : 1.0f;
+    return std::max(shownW, shownH);
+}
+
 Color tintOf(const Image& image) {
     const Color c = image.drawColor();
     const Material* m = image.renderMaterial();
@@ -399,8 +416,9 @@ void SceneRenderer::prepareTextures(std::span<const RenderItem> items) {
         if (!image || !image->sprite || !image->sprite->texture() || tintOf(*image).a <= 0) continue;
         const Rect r = image->drawRect();
         const Quad corners = localQuadToTarget(image->transform(), item.camera, r.min, r.max());
-        if (reachesTarget(corners, targetSize_))
-            pictures.push_back({image->sprite->texture(), shownScale(*image, corners, *image->sprite->texture())});
+        if (!reachesTarget(corners, targetSize_)) continue;
+        const std::shared_ptr<Texture>& picture = image->sprite->texture();
+        pictures.push_back({picture, shownScale(*image, image->slices(), corners, *picture)});
     }
     if (!pictures.empty()) textures_.prepare(pictures);
 }
@@ -428,21 +446,6 @@ SceneRenderer::Quad SceneRenderer::localQuadToTarget(const Transform& transform,
     return {at(min.x, min.y), at(min.x, max.y), at(max.x, max.y), at(max.x, min.y)};
 }
 
-float SceneRenderer::shownScale(const Image& image, const Quad& corners, const Texture& picture) {
-    // How many screen pixels each of the picture's texels covers, the larger
-    // way (a sliced image's stretched parts only repeat its edge texels: its
-    // corners tell).
-    const Rect r = image.drawRect();
-    const float across = (corners[3] - corners[0]).length(), up = (corners[1] - corners[0]).length();
-    if (const std::optional<Image::Slices> slices = image.slices())
-        return slices->texelsToLocal * std::max(r.size.x > 0 ? across / r.size.x : 0.0f, r.size.y > 0 ? up / r.size.y : 0.0f);
-    const Rect texels = image.sprite->pixelRect();
-    const Rect uv = image.drawUvRect();
-    const float shownW = texels.size.x * uv.size.x > 0 ? across / (float(picture.width()) * uv.size.x) : 1.0f;
-    const float shownH = texels.size.y * uv.size.y > 0 ? up / (float(picture.height()) * uv.size.y) : 1.0f;
-    return std::max(shownW, shownH);
-}
-
 void SceneRenderer::drawImage(Image& image, const Camera* camera) {
     const Color tint = tintOf(image);
     if (tint.a <= 0) return;
@@ -461,7 +464,7 @@ void SceneRenderer::drawImage(Image& image, const Camera* camera) {
         if (auto composite = compositor_.composite(image.id(), *m, picture)) picture = std::move(composite);
     const std::optional<Image::Slices> slices = image.slices();
     // Announced (see prepareTextures) unless a material's composite stands in for it.
-    SDL_Texture* gpu = textures_.get(picture, shownScale(image, corners, *picture), picture == image.sprite->texture());
+    SDL_Texture* gpu = textures_.get(picture, shownScale(image, slices, corners, *picture), picture == image.sprite->texture());
     if (!gpu) return;  // an empty or unusable picture shows nothing, not a plain box
     // Opaque pictures at full alpha (backdrops) skip blending: the fill is the renderer's main cost.
     const bool opaque = tint.a >= 1 && picture->opaque();

@@ -97,8 +97,6 @@ private:
     void prepareTextures(std::span<const RenderItem> items);
     void drawItem(const RenderItem& item);
     void drawImage(Image& image, const Camera* camera);
-    // Screen pixels per texel of `picture` for an image drawn at `corners`, the larger way.
-    static float shownScale(const Image& image, const Quad& corners, const Texture& picture);
     void drawText(Text& text, const Camera* camera);
     void drawParticles(ParticleSystem& particles, const Camera* camera);
     void drawSkeleton(SkeletonComponent& skeleton, const Camera* camera);
