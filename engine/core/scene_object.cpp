@@ -1,6 +1,9 @@
 #include "engine/core/scene_object.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <memory_resource>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -15,7 +18,11 @@ void preOrder(const SceneObject& from, bool includeInactive, Visit&& visit) {
     // `from` itself is always visited; below it inactive subtrees are skipped
     // unless asked for.
     if (!visit(from)) return;
-    std::vector<const SceneObject*> stack;
+    // Walks run many times a frame; the stack of a usual scene fits on the
+    // machine stack, and only a very wide or deep one reaches the heap.
+    std::array<std::byte, 1024> inlineBytes;
+    std::pmr::monotonic_buffer_resource arena(inlineBytes.data(), inlineBytes.size());
+    std::pmr::vector<const SceneObject*> stack(&arena);
     for (auto it = from.children().rbegin(); it != from.children().rend(); ++it) stack.push_back(*it);
     while (!stack.empty()) {
         const SceneObject* o = stack.back();

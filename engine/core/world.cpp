@@ -1,6 +1,9 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -167,8 +170,12 @@ Component* World::firstComponent(SceneObject::ComponentMatch match, bool include
 void World::refreshActivity(SceneObject& top) {
     // Update the cached flags of the whole affected subtree first, so callbacks
     // see a consistent hierarchy; then deliver the callbacks in pre-order.
-    std::vector<ObjectId> changed;
-    std::vector<SceneObject*> stack{&top};
+    // Screens show and hide whole subtrees many times; most fit the inline
+    // bytes, so no allocation is made for them.
+    std::array<std::byte, 4096> inlineBytes;
+    std::pmr::monotonic_buffer_resource arena(inlineBytes.data(), inlineBytes.size());
+    std::pmr::vector<ObjectId> changed(&arena);
+    std::pmr::vector<SceneObject*> stack({&top}, &arena);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
@@ -178,7 +185,7 @@ void World::refreshActivity(SceneObject& top) {
         changed.push_back(o->id_);
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
     }
-    std::vector<ComponentId> ids;
+    std::pmr::vector<ComponentId> ids(&arena);
     for (ObjectId oid : changed) {
         SceneObject* o = resolve(oid);
         if (!o) continue;

@@ -1,7 +1,6 @@
 #include "game/framework/state_machine_core.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 
 #include "engine/core/log.h"
@@ -10,12 +9,31 @@ namespace rv {
 namespace {
 
 constexpr std::string_view kSuffixes[] = {"Begin", "Update", "End"};
+constexpr std::string_view kLowerPrefix = "state_";
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string lowerCase(std::string_view text) {
     std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(), lowerAscii);
     return lower;
+}
+
+// Compares piece by piece, without building the name: binding runs for every
+// state machine while the game starts.
+bool startsWithIgnoringCase(std::string_view lower, std::string_view text) {
+    return lower.size() >= text.size() &&
+           std::equal(text.begin(), text.end(), lower.begin(), [](char t, char l) { return lowerAscii(t) == l; });
+}
+
+// Whether a lower-cased method name is State_<field><suffix>.
+bool namesState(std::string_view lowerName, std::string_view field, std::string_view suffix) {
+    if (lowerName.size() != kLowerPrefix.size() + field.size() + suffix.size()) return false;
+    if (!lowerName.starts_with(kLowerPrefix)) return false;
+    lowerName.remove_prefix(kLowerPrefix.size());
+    if (!startsWithIgnoringCase(lowerName, field)) return false;
+    lowerName.remove_prefix(field.size());
+    return startsWithIgnoringCase(lowerName, suffix);
 }
 
 }  // namespace
@@ -46,9 +64,8 @@ void StateMachineCore::AddMethod(std::string methodName, State::Action call) {
 }
 
 State::Action StateMachineCore::FindMethod(std::string_view fieldName, std::string_view suffix) const {
-    const std::string wanted = lowerCase("State_" + std::string(fieldName) + std::string(suffix));
     auto found = std::find_if(_stateMethods.begin(), _stateMethods.end(),
-                              [&](const StateMethod& m) { return m.lowerName == wanted; });
+                              [&](const StateMethod& m) { return namesState(m.lowerName, fieldName, suffix); });
     return found == _stateMethods.end() ? State::Action{} : found->call;
 }
 
@@ -71,9 +88,8 @@ void StateMachineCore::BindStates(bool honourSkipAutoInit) {
 void StateMachineCore::ReportUnmatchedMethods() const {
     for (const StateMethod& method : _stateMethods) {
         const bool matched = std::any_of(_stateFields.begin(), _stateFields.end(), [&](const StateField& field) {
-            const std::string prefix = lowerCase("State_" + field.name);
             return std::any_of(std::begin(kSuffixes), std::end(kSuffixes),
-                               [&](std::string_view suffix) { return method.lowerName == prefix + lowerCase(suffix); });
+                               [&](std::string_view suffix) { return namesState(method.lowerName, field.name, suffix); });
         });
         if (matched) continue;
         const std::string message = "state method '" + method.name +

@@ -73,6 +73,16 @@ TEST(Search, ComponentQueriesMatchBaseTypesAndInterfaces) {
     EXPECT_EQ(world.createObject("Q").component<Clickable>(), nullptr);
     EXPECT_EQ(o.component<Tag>(), nullptr);
     EXPECT_EQ(o.components<eng::Component>().size(), 1u);
+    // The answers are remembered per pair of types: asked again, and asked
+    // of the base type alone, they stay what they were the first time.
+    auto& g = world.createObject("G").addComponent<Graphic>();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(g.object().component<Clickable>(), nullptr);
+        EXPECT_EQ(g.object().component<Picture>(), nullptr);
+        EXPECT_EQ(g.object().component<Graphic>(), &g);
+        EXPECT_EQ(o.component<Clickable>(), static_cast<Clickable*>(&p));
+        EXPECT_EQ(o.component<Picture>(), &p);
+    }
 }
 
 // --- copies -----------------------------------------------------------------
