@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/core/color.h"
+#include "engine/core/is_a.h"
 #include "engine/core/ref.h"
 #include "engine/math/vec.h"
 
@@ -147,17 +148,10 @@ T* componentCast(Component* c) {
 template <class T>
 Ref<T> fitted(const Ref<Component>& ref);
 
-// Whether a component of the dynamic type `c` has is a `target`, with `cast`
-// answering the first time. The answer depends on the two types alone, so it
-// is remembered (per thread): scene walks ask it of every component they
-// pass, and a failed cast walks the type's whole base chain.
-bool rememberedIsA(const Component& c, const std::type_info& target, bool (*cast)(const Component&));
-
 template <class T>
 bool isComponentOf(const Component& c) {
     if constexpr (std::is_same_v<T, Component>) return true;
-    else
-        return rememberedIsA(c, typeid(T), [](const Component& x) { return dynamic_cast<const T*>(&x) != nullptr; });
+    else return isA<T>(c);
 }
 template <class T>
 Ref<T> fitted(const Ref<Component>& ref) {

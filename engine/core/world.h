@@ -93,7 +93,10 @@ public:
     template <class T>
     T* system() const {
         for (const auto& s : systems_)
-            if (auto* found = dynamic_cast<T*>(s.get())) return found;
+            if (detail::isA<T>(*s)) {
+                if constexpr (std::is_base_of_v<WorldSystem, T>) return static_cast<T*>(s.get());
+                else return dynamic_cast<T*>(s.get());
+            }
         return nullptr;
     }
 
