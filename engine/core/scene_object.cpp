@@ -1,10 +1,8 @@
 #include "engine/core/scene_object.h"
 
 #include <algorithm>
-#include <array>
-#include <cstddef>
-#include <memory_resource>
 
+#include "engine/core/inline_stack.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -18,18 +16,13 @@ void preOrder(const SceneObject& from, bool includeInactive, Visit&& visit) {
     // `from` itself is always visited; below it inactive subtrees are skipped
     // unless asked for.
     if (!visit(from)) return;
-    // Walks run many times a frame; the stack of a usual scene fits on the
-    // machine stack, and only a very wide or deep one reaches the heap.
-    std::array<std::byte, 1024> inlineBytes;
-    std::pmr::monotonic_buffer_resource arena(inlineBytes.data(), inlineBytes.size());
-    std::pmr::vector<const SceneObject*> stack(&arena);
-    for (auto it = from.children().rbegin(); it != from.children().rend(); ++it) stack.push_back(*it);
+    InlineStack<const SceneObject*, 128> stack;
+    for (auto it = from.children().rbegin(); it != from.children().rend(); ++it) stack.push(*it);
     while (!stack.empty()) {
-        const SceneObject* o = stack.back();
-        stack.pop_back();
+        const SceneObject* o = stack.pop();
         if (!includeInactive && !o->activeSelf()) continue;
         if (!visit(*o)) return;
-        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push(*it);
     }
 }
 }  // namespace

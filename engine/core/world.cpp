@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/core/inline_stack.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -175,15 +176,15 @@ void World::refreshActivity(SceneObject& top) {
     std::array<std::byte, 4096> inlineBytes;
     std::pmr::monotonic_buffer_resource arena(inlineBytes.data(), inlineBytes.size());
     std::pmr::vector<ObjectId> changed(&arena);
-    std::pmr::vector<SceneObject*> stack({&top}, &arena);
+    InlineStack<SceneObject*, 128> stack;
+    stack.push(&top);
     while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
+        SceneObject* o = stack.pop();
         const bool active = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
         if (active == o->activeInHierarchy_ && o != &top) continue;
         o->activeInHierarchy_ = active;
         changed.push_back(o->id_);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push(*it);
     }
     std::pmr::vector<ComponentId> ids(&arena);
     for (ObjectId oid : changed) {

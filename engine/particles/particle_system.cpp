@@ -87,6 +87,9 @@ bool ParticleSystem::isAlive(bool withChildren) const {
 }
 
 void ParticleSystem::simulate(float dt) {
+    // Most systems are idle templates: nothing to place or move (play()
+    // places the emitter when it starts).
+    if (!runner().isAlive() && !runner().isPlaying()) return;
     runner().setPlacement(placementOf(transform()));
     runner().step(dt);
 }
