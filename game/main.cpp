@@ -154,15 +154,21 @@ int runWindowed(const eng::LaunchOptions& options, std::optional<eng::InputScrip
     frontEndOptions.script = std::move(script);
     frontEndOptions.contentFolder = paths.content;
     frontEndOptions.cookedContentFolder = paths.art.parent_path();
-    std::unique_ptr<eng::WindowFrontEnd> frontEnd;  // outlives the world
-    eng::World world;
-    if (!prepareWorld(world, options, paths)) return 1;
-    // The characters' skeleton files are read on workers while the window opens.
-    if (auto* skeletons = world.system<eng::SkeletonSystem>()) skeletons->prefetchNamedIn(world);
-    frontEnd = eng::WindowFrontEnd::open(std::move(frontEndOptions));
+    // The window opens first and the scene loads after it: the driver's set-up
+    // then no longer runs between loading the scene and the first frame, which
+    // starts every screen on what was just loaded instead of on a cold cache.
+    std::unique_ptr<eng::WindowFrontEnd> frontEnd = eng::WindowFrontEnd::open(std::move(frontEndOptions));
     if (!frontEnd) {
         std::fprintf(stderr, "relicvale: no window could be opened (use --headless to run without one)\n");
         return 1;
+    }
+    eng::World world;  // destroyed before the window
+    if (!prepareWorld(world, options, paths)) return 1;
+    // The characters' skeleton files are read on workers, and loading ends
+    // when they are in: the first frame builds the characters from them.
+    if (auto* skeletons = world.system<eng::SkeletonSystem>()) {
+        skeletons->prefetchNamedIn(world);
+        skeletons->finishPrefetches();
     }
     return frontEnd->run(world);
 }

@@ -30,6 +30,11 @@ void SkeletonSystem::prefetch(std::string_view file) {
     pending_.emplace(std::string(file), std::async(std::launch::async, loadSkeleton, contentFolder_ / std::filesystem::path(file)));
 }
 
+void SkeletonSystem::finishPrefetches() {
+    for (auto& [file, read] : pending_) loaded_.emplace(file, read.get());
+    pending_.clear();
+}
+
 void SkeletonSystem::prefetchNamedIn(World& world) {
     for (SceneObject* root : world.roots())
         for (SkeletonComponent* component : root->componentsInChildren<SkeletonComponent>(true))

@@ -33,6 +33,9 @@ public:
     // Prefetches every file that the world's skeleton components name,
     // active or not, and that they have not loaded yet.
     void prefetchNamedIn(World& world);
+    // Waits for every read under way: loading is then finished before the
+    // first frame, which builds the characters from what was read.
+    void finishPrefetches();
 
     void add(SkeletonComponent& component);
     void remove(SkeletonComponent& component);

@@ -106,6 +106,22 @@ TEST_F(SkeletonComponentTest, FilesLoadOnceThroughTheSystem) {
     EXPECT_FALSE(b.animationState()->current(0));
 }
 
+TEST_F(SkeletonComponentTest, FilesReadAheadAreWhatTheComponentsUse) {
+    eng::LogCapture capture;
+    auto& good = world.createObject("Good").addComponent<eng::SkeletonComponent>();
+    auto& broken = world.createObject("Broken").addComponent<eng::SkeletonComponent>();
+    good.file = "characters/bexo.json";
+    broken.file = "characters/missing.json";
+    auto* skeletons = world.system<eng::SkeletonSystem>();
+    skeletons->prefetchNamedIn(world);
+    skeletons->finishPrefetches();
+    EXPECT_EQ(capture.count(eng::LogLevel::Error), 1u);  // the missing file, read ahead
+    ASSERT_NE(good.skeleton(), nullptr);
+    EXPECT_EQ(&good.skeleton()->data(), skeletons->load("characters/bexo.json").get());
+    EXPECT_EQ(broken.skeleton(), nullptr);
+    EXPECT_EQ(capture.count(eng::LogLevel::Error), 1u);  // and not read again
+}
+
 TEST_F(SkeletonComponentTest, UnreadableFileLeavesAnInertSkeleton) {
     eng::LogCapture capture;
     auto& object = world.createObject("Broken");
