@@ -150,8 +150,7 @@ Ref<T> fitted(const Ref<Component>& ref);
 
 template <class T>
 bool isComponentOf(const Component& c) {
-    if constexpr (std::is_same_v<T, Component>) return true;
-    else return isA<T>(c);
+    return isA<T>(c);
 }
 template <class T>
 Ref<T> fitted(const Ref<Component>& ref) {

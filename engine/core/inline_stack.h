@@ -28,7 +28,7 @@ public:
     }
 
 private:
-    std::array<T, N> inline_{};
+    std::array<T, N> inline_;  // written before read: not cleared on every walk
     std::vector<T> spill_;
     std::size_t size_ = 0;
 };

@@ -1,9 +1,6 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
-#include <array>
-#include <cstddef>
-#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -171,11 +168,7 @@ Component* World::firstComponent(SceneObject::ComponentMatch match, bool include
 void World::refreshActivity(SceneObject& top) {
     // Update the cached flags of the whole affected subtree first, so callbacks
     // see a consistent hierarchy; then deliver the callbacks in pre-order.
-    // Screens show and hide whole subtrees many times; most fit the inline
-    // bytes, so no allocation is made for them.
-    std::array<std::byte, 4096> inlineBytes;
-    std::pmr::monotonic_buffer_resource arena(inlineBytes.data(), inlineBytes.size());
-    std::pmr::vector<ObjectId> changed(&arena);
+    std::vector<ObjectId> changed;
     InlineStack<SceneObject*, 128> stack;
     stack.push(&top);
     while (!stack.empty()) {
@@ -186,7 +179,7 @@ void World::refreshActivity(SceneObject& top) {
         changed.push_back(o->id_);
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push(*it);
     }
-    std::pmr::vector<ComponentId> ids(&arena);
+    std::vector<ComponentId> ids;
     for (ObjectId oid : changed) {
         SceneObject* o = resolve(oid);
         if (!o) continue;
