@@ -1,85 +1,122 @@
 #include "engine/core/area_shrink.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace eng {
 
-std::vector<AreaShrink::Span> AreaShrink::spans(int from, int to) {
-    std::vector<Span> out(static_cast<std::size_t>(to));
+namespace {
+
+std::uint8_t toByte(float v) {
+    // Non-negative after the clamp, so adding a half and truncating rounds to nearest.
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+}
+
+}  // namespace
+
+AreaShrink::Taps AreaShrink::taps(int from, int to) {
+    Taps t;
+    t.first.resize(static_cast<std::size_t>(to));
+    t.total.resize(static_cast<std::size_t>(to));
+    t.offset.reserve(static_cast<std::size_t>(to) + 1);
     const double step = double(from) / double(to);
     for (int o = 0; o < to; ++o) {
         const double a = o * step, b = std::min(double(from), (o + 1) * step);
-        Span& span = out[static_cast<std::size_t>(o)];
-        span.first = static_cast<int>(a);
-        for (int i = span.first; i < from && i < b; ++i) {
-            span.weights.push_back(static_cast<float>(std::min<double>(i + 1, b) - std::max<double>(i, a)));
-            span.total += span.weights.back();
+        const auto at = static_cast<std::size_t>(o);
+        t.first[at] = static_cast<int>(a);
+        t.offset.push_back(static_cast<int>(t.weights.size()));
+        for (int i = t.first[at]; i < from && i < b; ++i) {
+            t.weights.push_back(static_cast<float>(std::min<double>(i + 1, b) - std::max<double>(i, a)));
+            t.total[at] += t.weights.back();
         }
     }
-    return out;
+    t.offset.push_back(static_cast<int>(t.weights.size()));
+    return t;
 }
 
 AreaShrink::AreaShrink(int width, int height, int outWidth, int outHeight, Color32* out)
-    : width_(width), outWidth_(outWidth), out_(out), rows_(spans(height, outHeight)), columns_(spans(width, outWidth)),
+    : outWidth_(outWidth), out_(out), rows_(taps(height, outHeight)), columns_(taps(width, outWidth)),
       byInputRow_(static_cast<std::size_t>(height)), pending_(static_cast<std::size_t>(outHeight)), rowsLeft_(outHeight) {
-    for (int y = 0; y < outHeight; ++y) {
-        const Span& span = rows_[static_cast<std::size_t>(y)];
-        for (std::size_t k = 0; k < span.weights.size(); ++k)
-            byInputRow_[static_cast<std::size_t>(span.first) + k].push_back({y, span.weights[k]});
+    perColumnArea_.reserve(columns_.total.size());
+    for (const float area : columns_.total) perColumnArea_.push_back(1.0f / area);
+    for (int y = 0; y < outHeight; ++y)
+        for (int k = 0; k < rows_.count(y); ++k)
+            byInputRow_[static_cast<std::size_t>(rows_.first[static_cast<std::size_t>(y)] + k)].push_back({y, k});
+}
+
+AreaShrink::Premultiplied AreaShrink::spareRow() {
+    if (spare_.empty()) return Premultiplied(static_cast<std::size_t>(outWidth_));
+    Premultiplied row = std::move(spare_.back());
+    spare_.pop_back();
+    return row;
+}
+
+void AreaShrink::shrinkAcross(const Color32* row, Premultiplied& into) const {
+    const float* weight = columns_.weights.data();
+    for (int x = 0; x < outWidth_; ++x) {
+        const Color32* in = row + columns_.first[static_cast<std::size_t>(x)];
+        float r = 0, g = 0, b = 0, a = 0;
+        for (int k = 0, n = columns_.count(x); k < n; ++k, ++weight, ++in) {
+            const float wa = *weight * float(in->a);
+            r += wa * float(in->r), g += wa * float(in->g), b += wa * float(in->b), a += wa;
+        }
+        into[static_cast<std::size_t>(x)] = {r, g, b, a};
     }
 }
 
 void AreaShrink::addRow(int y, const Color32* row) {
     if (y < 0 || static_cast<std::size_t>(y) >= byInputRow_.size()) return;
     const std::vector<Contribution> into = std::exchange(byInputRow_[static_cast<std::size_t>(y)], {});  // each row counts once
-    // Into every output row it covers first, then out with the finished ones
-    // (one of which may be written over this very row).
-    for (const Contribution& c : into) {
+    if (into.empty()) return;
+    // The whole row is read before anything is written: a finished output
+    // row may lie over this very input row.
+    Premultiplied across = spareRow();
+    shrinkAcross(row, across);
+    for (std::size_t i = 0; i < into.size(); ++i) {
+        const Contribution& c = into[i];
         Pending& p = pending_[static_cast<std::size_t>(c.outRow)];
-        if (p.sums.empty()) {
-            if (!spare_.empty()) {
-                p.sums = std::move(spare_.back());
-                spare_.pop_back();
-            }
-            p.sums.assign(static_cast<std::size_t>(width_), {});
-        }
-        for (int x = 0; x < width_; ++x) {
-            const Color32 t = row[x];
-            const float a = c.weight * t.a;
-            auto& sum = p.sums[static_cast<std::size_t>(x)];
-            sum[0] += a * t.r, sum[1] += a * t.g, sum[2] += a * t.b, sum[3] += a;
+        if (p.rows.empty()) p.rows.resize(static_cast<std::size_t>(rows_.count(c.outRow)));
+        Premultiplied& slot = p.rows[static_cast<std::size_t>(c.tap)];
+        if (i + 1 < into.size()) {
+            slot = spareRow();
+            std::copy(across.begin(), across.end(), slot.begin());
+        } else {
+            slot = std::move(across);
         }
         ++p.received;
     }
     for (const Contribution& c : into) {
         Pending& p = pending_[static_cast<std::size_t>(c.outRow)];
-        if (p.received != rows_[static_cast<std::size_t>(c.outRow)].weights.size()) continue;
-        finish(c.outRow, p.sums);
-        spare_.push_back(std::move(p.sums));
-        p.sums = {};
-        p.received = 0;
+        if (p.received != rows_.count(c.outRow)) continue;
+        finish(c.outRow, p);
+        for (Premultiplied& done : p.rows) spare_.push_back(std::move(done));
+        p = {};
         --rowsLeft_;
     }
 }
 
-void AreaShrink::finish(int outRow, const Sums& sums) {
-    const float rowArea = rows_[static_cast<std::size_t>(outRow)].total;
-    Color32* out = out_ + static_cast<std::size_t>(outRow) * static_cast<std::size_t>(outWidth_);
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f))); };
+void AreaShrink::finish(int outRow, const Pending& pending) {
+    // The input rows add up in tap order, whatever order they came in: the
+    // copy is the same for any row order.
+    const auto at = static_cast<std::size_t>(outRow);
+    const float* weights = rows_.weights.data() + rows_.offset[at];
+    const float perRowArea = 1.0f / rows_.total[at];
+    Color32* out = out_ + at * static_cast<std::size_t>(outWidth_);
     for (int x = 0; x < outWidth_; ++x) {
-        const Span& column = columns_[static_cast<std::size_t>(x)];
+        const auto column = static_cast<std::size_t>(x);
         std::array<float, 4> total{};
-        for (std::size_t k = 0; k < column.weights.size(); ++k) {
-            const auto& sum = sums[static_cast<std::size_t>(column.first) + k];
-            for (std::size_t i = 0; i < 4; ++i) total[i] += column.weights[k] * sum[i];
+        for (std::size_t k = 0; k < pending.rows.size(); ++k) {
+            const auto& sum = pending.rows[k][column];
+            for (std::size_t i = 0; i < 4; ++i) total[i] += weights[k] * sum[i];
         }
         Color32& o = out[x];
-        o.a = byte(total[3] / (rowArea * column.total));
-        o.r = total[3] > 0 ? byte(total[0] / total[3]) : 0;
-        o.g = total[3] > 0 ? byte(total[1] / total[3]) : 0;
-        o.b = total[3] > 0 ? byte(total[2] / total[3]) : 0;
+        o.a = toByte(total[3] * perRowArea * perColumnArea_[column]);
+        if (total[3] > 0) {
+            const float perAlpha = 1.0f / total[3];
+            o.r = toByte(total[0] * perAlpha), o.g = toByte(total[1] * perAlpha), o.b = toByte(total[2] * perAlpha);
+        } else {
+            o.r = o.g = o.b = 0;
+        }
     }
 }
 

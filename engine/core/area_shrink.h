@@ -29,30 +29,36 @@ public:
     bool done() const { return rowsLeft_ == 0; }
 
 private:
-    struct Span {
-        int first = 0;
-        std::vector<float> weights;
-        float total = 0;
+    // How the output texels along one axis cover the input: output o covers
+    // inputs first[o] onwards, by the lengths weights[offset[o]] up to
+    // weights[offset[o + 1]], which add up to total[o].
+    struct Taps {
+        std::vector<int> first, offset;
+        std::vector<float> weights, total;
+        int count(int o) const { return offset[static_cast<std::size_t>(o) + 1] - offset[static_cast<std::size_t>(o)]; }
     };
     struct Contribution {
         int outRow = 0;
-        float weight = 0;
+        int tap = 0;  // which of the output row's input rows this is
     };
-    using Sums = std::vector<std::array<float, 4>>;  // alpha-weighted r, g, b, and alpha, per input column
+    using Premultiplied = std::vector<std::array<float, 4>>;  // per output column: alpha-weighted r, g, b, and alpha
     struct Pending {
-        Sums sums;
-        std::size_t received = 0;
+        std::vector<Premultiplied> rows;  // the input rows it covers, shrunk across, in tap order
+        int received = 0;
     };
 
-    static std::vector<Span> spans(int from, int to);
-    void finish(int outRow, const Sums& sums);
+    static Taps taps(int from, int to);
+    void shrinkAcross(const Color32* row, Premultiplied& into) const;
+    void finish(int outRow, const Pending& pending);
+    Premultiplied spareRow();
 
-    int width_, outWidth_;
+    int outWidth_;
     Color32* out_;
-    std::vector<Span> rows_, columns_;
+    Taps rows_, columns_;
+    std::vector<float> perColumnArea_;  // 1 / columns_.total
     std::vector<std::vector<Contribution>> byInputRow_;
-    std::vector<Pending> pending_;  // per output row; its sums are allocated while it is in progress
-    std::vector<Sums> spare_;
+    std::vector<Pending> pending_;  // per output row, while it is in progress
+    std::vector<Premultiplied> spare_;
     int rowsLeft_;
 };
 

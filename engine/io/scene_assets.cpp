@@ -122,6 +122,11 @@ bool decodeCheckedRows(std::span<const std::uint8_t> bytes, int width, int heigh
         return false;
     }
     png_set_read_fn(png, &reader, readPngBytes);
+#if defined(PNG_IGNORE_ADLER32)
+    // Each chunk's CRC already covers the compressed bytes, so a damaged
+    // file is still refused; the stream's own checksum only costs time.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     bool read = false;
     try {
         std::vector<Color32> row(static_cast<std::size_t>(width));
