@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <future>
 #include <span>
+#include <thread>
 
 #include "engine/core/area_shrink.h"
 #include "engine/core/log.h"
@@ -261,15 +263,24 @@ void GpuTextures::prepare(const std::vector<Announced>& pictures) {
     pending.resize(ahead);
     if (pending.size() < 2 && streamed.empty()) return;  // one decodes where it is drawn
     // Whole pictures decode into their textures; smaller copies straight to
-    // their size, kept here until drawn this frame.
+    // their size, kept here until drawn this frame. The largest go first, to
+    // as many workers as there are other cores; this thread joins them once
+    // its own streaming is done, so the frame waits about as long as its
+    // largest picture takes even on two cores.
+    std::sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) { return a.bytes > b.bytes; });
     std::vector<std::vector<Color32>> reduced(pending.size());
-    std::vector<std::future<void>> decoding;
-    for (std::size_t i = 0; i < pending.size(); ++i)
-        decoding.push_back(std::async(std::launch::async, [&pending, &reduced, i] {
+    std::atomic<std::size_t> next{0};
+    auto decodeTheRest = [&pending, &reduced, &next] {
+        for (std::size_t i; (i = next.fetch_add(1)) < pending.size();) {
             const Pending& p = pending[i];
             if (p.reduction == Reduction::Whole) p.texture->decode();
             else reduced[i] = p.texture->decodeReduced(reducedSize(p.texture->width(), p.reduction), reducedSize(p.texture->height(), p.reduction));
-        }));
+        }
+    };
+    const std::size_t otherCores = std::max(1u, std::thread::hardware_concurrency()) - 1;
+    std::vector<std::future<void>> workers;
+    for (std::size_t w = 0; w < std::min(pending.size(), std::max<std::size_t>(1, otherCores)); ++w)
+        workers.push_back(std::async(std::launch::async, decodeTheRest));
     // Meanwhile the whole pictures that read row by row go up from their decoder.
     for (const auto& t : streamed) {
         Entry& entry = entries_[t.get()];
@@ -278,7 +289,8 @@ void GpuTextures::prepare(const std::vector<Announced>& pictures) {
         entry.announced = true;
         create(entry, *t, Reduction::Whole);
     }
-    for (auto& d : decoding) d.get();
+    decodeTheRest();
+    for (auto& w : workers) w.get();
     for (std::size_t i = 0; i < pending.size(); ++i)
         if (pending[i].reduction != Reduction::Whole && !reduced[i].empty())
             decodedAhead_[pending[i].texture] = {pending[i].reduction, std::move(reduced[i])};

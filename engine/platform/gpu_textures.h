@@ -60,7 +60,8 @@ public:
     SDL_Texture* get(const std::shared_ptr<Texture>& texture, float shown = 1.0f, bool announced = false);
     // Before a frame is drawn: every picture it will draw (with announced
     // get()s) and the scale it is shown at. Pictures drawn for the first time
-    // decode side by side on worker threads, at the size they will go up at,
+    // decode side by side (largest first, on a worker per other core and on
+    // this thread once it is free), at the size they will go up at,
     // while whole copies of pictures that read row by row go up here from
     // their decoder; so a screen of new pictures waits for about the largest
     // one, not for all of them in turn. At most kDecodeAheadBytes of copies
