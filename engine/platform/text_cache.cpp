@@ -21,21 +21,32 @@ TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fontFile)
 
 TextCache::~TextCache() {
     for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.rendered.texture);
-    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    if (font_) TTF_CloseFont(font_);
     if (ttfReady_) TTF_Quit();
 }
 
 TTF_Font* TextCache::font(int pixelSize) {
+    // One face for every size: the font covers every script, so each face
+    // opened holds its glyph tables (a few hundred KiB); a new size only
+    // costs the glyph cache, and labels are rendered once and kept.
     if (!ttfReady_ || fontMissing_) return nullptr;
-    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFontIndex(fontFile_.c_str(), pixelSize, 0);
-    if (!f) {
-        fontMissing_ = true;
-        log::error("render", "cannot open the font " + fontFile_.string() + ": " + TTF_GetError() + "; texts stay blank");
-        return nullptr;
+    if (!font_) {
+        font_ = TTF_OpenFontIndex(fontFile_.c_str(), pixelSize, 0);
+        if (!font_) {
+            fontMissing_ = true;
+            log::error("render", "cannot open the font " + fontFile_.string() + ": " + TTF_GetError() + "; texts stay blank");
+            return nullptr;
+        }
+        fontSize_ = pixelSize;
     }
-    fonts_[pixelSize] = f;
-    return f;
+    if (pixelSize != fontSize_) {
+        if (TTF_SetFontSize(font_, pixelSize) != 0) {
+            log::warning("render", "cannot set the font to " + std::to_string(pixelSize) + " pixels: " + TTF_GetError());
+            return nullptr;
+        }
+        fontSize_ = pixelSize;
+    }
+    return font_;
 }
 
 const RenderedText* TextCache::get(const std::string& text, int pixelSize, int wrapWidth, LineAlign align) {

@@ -52,7 +52,8 @@ private:
     std::filesystem::path fontFile_;
     bool ttfReady_ = false;
     bool fontMissing_ = false;
-    std::map<int, TTF_Font*> fonts_;  // owned
+    TTF_Font* font_ = nullptr;  // owned; set to fontSize_ pixels
+    int fontSize_ = 0;
     std::map<Key, Entry> texts_;
     std::uint64_t frame_ = 0;
     std::uint64_t renders_ = 0;
