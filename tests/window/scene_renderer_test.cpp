@@ -103,6 +103,19 @@ TEST_F(WindowTest, TextRendersInEveryScriptWeShow) {
     EXPECT_EQ(renderer->texts().renders(), renders);
 }
 
+// Every size is rendered from one font face, resized as needed: a label
+// keeps the size it asked for, whatever size was rendered before it.
+TEST_F(WindowTest, TextsOfDifferentSizesEachKeepTheirOwnSize) {
+    eng::TextCache texts(window->renderer());
+    const eng::RenderedText small = *texts.get("Ag", 16, 0, eng::LineAlign::Center);
+    const eng::RenderedText large = *texts.get("Ag", 48, 0, eng::LineAlign::Center);
+    const eng::RenderedText smallAgain = *texts.get("Ag Ag", 16, 0, eng::LineAlign::Center);
+    EXPECT_GT(large.height, 2 * small.height);
+    EXPECT_EQ(smallAgain.height, small.height);
+    EXPECT_GT(smallAgain.width, small.width);
+    EXPECT_LT(smallAgain.width, large.width * 2);
+}
+
 // A label at a fractional position (centred text, scaled canvases) looks
 // exactly like the same label on whole pixels, moved by at most a pixel: no
 // glyph row or column is doubled or dropped.
