@@ -4,6 +4,7 @@
 #include "engine/audio/sound_library.h"
 #include "engine/core/world.h"
 #include "engine/io/asset_system.h"
+#include "engine/io/decode_ahead.h"
 #include "engine/particles/particle_world.h"
 #include "engine/physics/physics_world_2d.h"
 #include "engine/skeleton/skeleton_system.h"
@@ -31,6 +32,7 @@ void installEngineSystems(World& world, const EngineSetup& setup) {
     ensure<SoundLibrary>(world, setup.contentFolder);
     if (!setup.renderedSoundFolder.empty()) world.system<SoundLibrary>()->setRenderedFolder(setup.renderedSoundFolder);
     ensure<AssetSystem>(world, setup.artFolder);
+    ensure<DecodeAhead>(world);
 }
 
 }  // namespace eng

@@ -2,7 +2,8 @@
 // Installs every engine system a game world needs, in one place, so the
 // window build, the headless build and tests run the same frame:
 // tweens, pointer events, sound output and the authored sounds, particles,
-// skeletons, 2D physics and the asset library (sprites by content name).
+// skeletons, 2D physics, the asset library (sprites by content name) and
+// decoding pictures ahead of need.
 //
 //     eng::EngineSetup setup;
 //     setup.contentFolder = "content";

@@ -69,6 +69,23 @@ void Texture::ensureTexels() const {
     self.opaque_ = allOpaque(texels_);
 }
 
+Texture::DetachedDecode Texture::detachedDecode() const {
+    if (hasTexels_ || !source_) return {};
+    return [source = source_, width = width_, height = height_] { return source(width, height); };
+}
+
+void Texture::adoptDecoded(std::optional<std::vector<Color32>> texels) {
+    if (hasTexels_) return;
+    if (!texels) {
+        becomeEmpty();
+        return;
+    }
+    if (texels->size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) return;
+    texels_ = std::move(*texels);
+    hasTexels_ = true;
+    opaque_ = allOpaque(texels_);
+}
+
 void Texture::becomeEmpty() const {
     auto& self = const_cast<Texture&>(*this);  // as in ensureTexels: what follows from a failed decode
     self.width_ = self.height_ = 0;

@@ -81,6 +81,18 @@ public:
     // Decodes now if the texels are not in memory. Different textures may
     // decode on different threads at once; nothing else may touch them meanwhile.
     void decode() const { ensureTexels(); }
+    // For decoding ahead on another thread: a call that makes the texels this
+    // texture would decode, from a copy of its source, touching nothing of the
+    // texture itself (sources read files and nothing else); none when there is
+    // nothing to decode (texels in memory, or no source).
+    using DetachedDecode = std::function<std::optional<std::vector<Color32>>()>;
+    DetachedDecode detachedDecode() const;
+    // What a detached decode gave, handed over on the thread that owns the
+    // texture: taken as if decoded here, or, when it failed, the texture is
+    // empty as after a failed decode. Nothing changes when the texels are in
+    // memory by now; texels of another size are not taken (they decode again
+    // when needed).
+    void adoptDecoded(std::optional<std::vector<Color32>> texels);
     // An outWidth × outHeight copy of the texels (each side at most the
     // texture's, at least 1), area-averaged, leaving the texture as it is: made
     // from the texels in memory, else decoded straight to that size when the

@@ -271,6 +271,8 @@ bool GameFlow::EnterLevel(CulturalRelic& relic, ELaunchStage stage) {
         return false;
     }
     if (transition->IsBusy()) return false;
+    // Decoded while the screen is being covered.
+    BronzeAndCeramicGameMode::DecodePicturesAhead(relic);
     _pendingRelic = &relic;
     _pendingStage = static_cast<int>(stage);
     transition->SetFinishCallback(Function<>(this, &GameFlow::OnLevelCovered));

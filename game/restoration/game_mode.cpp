@@ -2,7 +2,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/sprite.h"
 #include "engine/core/world.h"
+#include "engine/io/asset_system.h"
+#include "engine/io/decode_ahead.h"
 #include "game/app/shell/ui_manager.h"
 #include "game/data/cultural_relic.h"
 #include "game/effects/sound_manager.h"
@@ -104,6 +107,19 @@ bool BronzeAndCeramicGameMode::CheckTemplates(CulturalRelic& relic, std::string&
         }
     }
     return true;
+}
+
+void BronzeAndCeramicGameMode::DecodePicturesAhead(const CulturalRelic& relic) {
+    eng::World& world = relic.world();
+    eng::DecodeAhead* ahead = eng::DecodeAhead::of(world);
+    if (ahead == nullptr) return;
+    const CulturalRelicData& data = relic.GetData();
+    auto request = [&](const std::string& name) {
+        if (const auto sprite = eng::findSprite(world, name)) ahead->request(sprite->texture());
+    };
+    request(data._completePicture);
+    for (const std::string& piece : data._itemPiece) request(piece);
+    for (const std::string& piece : data._bodyPiece) request(piece);
 }
 
 GameScene* BronzeAndCeramicGameMode::Container(const char* name) const {

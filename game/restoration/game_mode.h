@@ -69,6 +69,10 @@ public:
     // Whether every stage template of the relic is present and carries a
     // stage scene; otherwise `problem` says which one is not.
     static bool CheckTemplates(CulturalRelic& relic, std::string& problem);
+    // Starts decoding, on workers, the relic's pictures that the stages copy
+    // into their dirt masks when the level starts (its pieces and its whole
+    // picture), so the frame that starts it does not decode them in turn.
+    static void DecodePicturesAhead(const CulturalRelic& relic);
 
     void Init(User* user, CulturalRelic* relic) override;
     void Uninit() override;

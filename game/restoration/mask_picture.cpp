@@ -12,6 +12,8 @@
 #include "engine/core/screen_space.h"
 #include "engine/core/sprite.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/io/decode_ahead.h"
 #include "engine/ui/image.h"
 
 namespace rv {
@@ -98,6 +100,8 @@ void MaskPicture::ReInit() {
 }
 
 void MaskPicture::TakeCopyOf(eng::Image& image, const std::shared_ptr<eng::Texture>& picture) {
+    // Decoded ahead when the level was chosen (waits for it if still under way).
+    if (eng::DecodeAhead* ahead = eng::DecodeAhead::of(world())) ahead->collect(*picture);
     // The copy is written at run time: it must keep its texels on the CPU.
     _textureNew = picture->copy();
     _textureNew->setReadable(true);

@@ -1,9 +1,18 @@
 // Entering, leaving and waiting inside a level of the game's own scene:
 // back from a stage or during a transition, a relic that cannot be played,
-// touches while play is forbidden, and what idleness brings.
+// touches while play is forbidden, what idleness brings, and what choosing
+// a level decodes ahead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <set>
+
 #include "engine/core/scene_object.h"
+#include "engine/core/sprite.h"
+#include "engine/core/texture.h"
+#include "engine/io/asset_system.h"
+#include "engine/io/decode_ahead.h"
 #include "game/app/game_flow.h"
 #include "game/app/shell/ui_manager.h"
 #include "game/data/cultural_relic.h"
@@ -138,6 +147,31 @@ namespace {
 using Stage = BronzeAndCeramicGameMode::EStage;
 
 // --stage opens the level at that stage with the earlier ones done.
+// Choosing a level starts decoding its pieces and whole picture on workers,
+// while the screen is being covered; the stages' dirt masks copy them from
+// memory when the level starts, nothing is left under way.
+TEST(LevelFlow, ChoosingALevelDecodesItsPiecesAndWholePictureAhead) {
+    LevelWorld level(0);
+    ASSERT_TRUE(level.loaded()) << level.error();
+    const auto* ahead = eng::DecodeAhead::of(level.world());
+    ASSERT_NE(ahead, nullptr);
+    const CulturalRelicData& data = CulturalRelicCenter::Instance()->GetCulturalRelic(0)->GetData();
+    std::set<std::shared_ptr<eng::Texture>> pictures;
+    for (const std::string& name : data._itemPiece) pictures.insert(eng::findSprite(level.world(), name)->texture());
+    for (const std::string& name : data._bodyPiece) pictures.insert(eng::findSprite(level.world(), name)->texture());
+    pictures.insert(eng::findSprite(level.world(), data._completePicture)->texture());
+    auto inMemory = [&] {
+        return std::count_if(pictures.begin(), pictures.end(), [](const auto& p) { return p->hasCpuCopy(); });
+    };
+
+    ASSERT_TRUE(level.RunUntil([&] { return ahead->pending() > 0; }, 5));
+    EXPECT_EQ(ahead->pending() + static_cast<std::size_t>(inMemory()), pictures.size());
+    EXPECT_EQ(level.Mode(), nullptr);  // the level has not started yet
+    ASSERT_TRUE(level.RunUntil([&] { return level.Mode() != nullptr; }, LevelWorld::kTransitionFrames));
+    EXPECT_EQ(ahead->pending(), 0u);
+    EXPECT_EQ(static_cast<std::size_t>(inMemory()), pictures.size());
+}
+
 TEST(LevelFlow, OpensAtTheStageAskedFor) {
     struct Case {
         ELaunchStage stage;
