@@ -33,6 +33,7 @@ namespace {
 
 float scaleOf(GpuTextures::Reduction r) {
     switch (r) {
+        case GpuTextures::Reduction::Quarter: return 0.25f;
         case GpuTextures::Reduction::Half: return 0.5f;
         case GpuTextures::Reduction::TwoThirds: return 2.0f / 3.0f;
         case GpuTextures::Reduction::ThreeQuarters: return 0.75f;
@@ -44,6 +45,7 @@ float scaleOf(GpuTextures::Reduction r) {
 // The copy's size along a side of `texels` texels (rounded up).
 int reducedSize(int texels, GpuTextures::Reduction r) {
     switch (r) {
+        case GpuTextures::Reduction::Quarter: return (texels + 3) / 4;
         case GpuTextures::Reduction::Half: return (texels + 1) / 2;
         case GpuTextures::Reduction::TwoThirds: return (texels * 2 + 2) / 3;
         case GpuTextures::Reduction::ThreeQuarters: return (texels * 3 + 3) / 4;
@@ -146,6 +148,7 @@ GpuTextures::Reduction GpuTextures::reductionFor(const Texture& texture, float s
     // Only pictures whose texels never change at run time go up smaller.
     const bool mayShrink = !texture.keepsCpuCopy() && texture.width() >= 4 && texture.height() >= 4;
     return !mayShrink               ? Reduction::Whole
+           : shown <= 0.25f         ? Reduction::Quarter
            : shown <= 0.5f          ? Reduction::Half
            : shown <= kTwoThirdsShown ? Reduction::TwoThirds
            : shown <= 0.75f         ? Reduction::ThreeQuarters

@@ -35,7 +35,8 @@ public:
     // that decodes again from its file and is drawn at half its size or less
     // (`shown`: on-screen texels per picture texel, the larger way) may go up
     // at half its size, averaged: a quarter of the memory, and smoother than
-    // sampling the whole picture that small; drawn at three quarters or less
+    // sampling the whole picture that small; at a quarter or less (a relic on
+    // a map button in the default window), at a quarter; drawn at three quarters or less
     // (a picture made for the full-size screen in a smaller window), at three
     // quarters; drawn at two thirds (that picture in the default 1280 × 720
     // window), at two thirds: one texel to a screen pixel. A smaller copy is
@@ -43,7 +44,7 @@ public:
     // picture is never in memory for it; a whole copy of a picture that reads
     // row by row goes up a band of rows at a time as it decodes. Drawn
     // larger later (beyond kGrowSlack), it goes up again at that size.
-    enum class Reduction { Whole, ThreeQuarters, TwoThirds, Half };
+    enum class Reduction { Whole, ThreeQuarters, TwoThirds, Half, Quarter };
     // Up to this much counts as two thirds (a window two thirds the design
     // size measures a hair over it in floats).
     static constexpr float kTwoThirdsShown = 0.67f;

@@ -477,10 +477,11 @@ TEST_F(WindowTest, AStillBackdropUnderAMovingPartShowsRightFrameAfterFrame) {
 
 namespace {
 
-// A picture from a file drawn at a quarter of its size goes up at half size,
+// A picture from a file drawn at a quarter of its size goes up at a quarter,
 // averaged (its left half red, its right half blue, a transparent top row
-// that must not darken the colours below); drawn large again it goes up whole.
-TEST_F(WindowTest, APictureDrawnSmallGoesUpAtHalfSizeAndWholeWhenDrawnLarge) {
+// that must not darken the colours below); growing it goes up at half size,
+// two thirds, and whole when drawn large.
+TEST_F(WindowTest, APictureDrawnSmallGoesUpAtItsShownSizeAndWholeWhenDrawnLarge) {
     auto texels = [](int w, int h) {
         std::vector<eng::Color32> t(static_cast<std::size_t>(w * h));
         for (int y = 0; y < h; ++y)
@@ -497,25 +498,32 @@ TEST_F(WindowTest, APictureDrawnSmallGoesUpAtHalfSizeAndWholeWhenDrawnLarge) {
     EXPECT_TRUE(near(at(p, 8, 8), kRed, 6)) << at(p, 8, 8);
     EXPECT_TRUE(near(at(p, 32, 8), kBlue, 6)) << at(p, 32, 8);
     EXPECT_EQ(renderer->textures().stats().fullUploads, before + 1);
+    EXPECT_EQ(renderer->textures().bytes(), std::size_t(40 * 20 * 4)) << "a quarter of each side";
     frame();
-    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 1) << "small still: the halved copy stays";
+    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 1) << "small still: the quarter copy stays";
 
     // A little larger (a bounce) it keeps its copy; growing on (a picture
     // popping in), it goes up at the size drawn, and whole at the end.
+    shown.transform().setSizeDelta({48, 24});
+    frame();
+    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 1) << "a fifth larger: the quarter copy serves";
+    shown.transform().setSizeDelta({80, 40});
+    frame();
+    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 2) << "grown to half: up at half";
     shown.transform().setSizeDelta({96, 48});
     frame();
-    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 1) << "a fifth larger: the halved copy serves";
+    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 2) << "a fifth larger: the halved copy serves";
     shown.transform().setSizeDelta({106, 53});
     frame();
-    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 2) << "grown to two thirds: up at two thirds";
+    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 3) << "grown to two thirds: up at two thirds";
     shown.transform().setSizeDelta({160, 80});
     p = frame();
-    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 3) << "drawn whole size: up whole";
+    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 4) << "drawn whole size: up whole";
     EXPECT_TRUE(near(at(p, 20, 40), kRed));
     EXPECT_TRUE(near(at(p, 140, 40), kBlue));
     shown.transform().setSizeDelta({40, 20});
     frame();
-    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 3) << "small again: the whole copy stays, nothing decodes again";
+    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 4) << "small again: the whole copy stays, nothing decodes again";
 }
 
 // A picture made for the full-size screen goes up at the size it is shown
