@@ -13,6 +13,7 @@
 // Copying a tree copies exactly these fields (remapping handles into the
 // copied tree); the content loader sets them by name. Everything else on a
 // component is run-time state and starts at its constructed value in a copy.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -231,13 +232,41 @@ private:
     std::vector<FieldInfo> fields_;
 };
 
-// What the engine knows about one component type: how to make a blank one
-// and its authored fields.
+// The per-frame hooks a component type overrides: each pass of the frame
+// goes only over the components whose type has its hook.
+enum FrameHooks : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7 };
+
+// What the engine knows about one component type: how to make a blank one,
+// its authored fields and the frame hooks it has.
 struct ComponentType {
     std::string name;
     std::unique_ptr<Component> (*create)() = nullptr;
     FieldList fields;
+    std::uint8_t frameHooks = kAllFrameHooks;
 };
+
+namespace detail {
+
+// The hooks are protected, so they are named through a class derived from
+// T: `&FrameHookProbe::update` has the type of the class that declares the
+// `update` it finds, which is Component unless T or a class between overrides it.
+template <class T>
+struct FrameHookProbe : T {
+    static constexpr std::uint8_t hooks() {
+        using Declared = void (Component::*)();
+        return (std::is_same_v<decltype(&FrameHookProbe::fixedUpdate), Declared> ? 0 : kFixedUpdateHook) |
+               (std::is_same_v<decltype(&FrameHookProbe::update), Declared> ? 0 : kUpdateHook) |
+               (std::is_same_v<decltype(&FrameHookProbe::lateUpdate), Declared> ? 0 : kLateUpdateHook);
+    }
+};
+
+template <class T>
+constexpr std::uint8_t frameHooksOf() {
+    if constexpr (std::is_final_v<T>) return kAllFrameHooks;  // no class can look inside: every pass
+    else return FrameHookProbe<T>::hooks();
+}
+
+}  // namespace detail
 
 // Type names: a component type may declare `static constexpr std::string_view
 // typeName = "Mover";`, otherwise the compiler's type name is used.
@@ -249,6 +278,7 @@ const ComponentType& componentType() {
         else t.name = typeid(T).name();
         t.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
         T::describe(t.fields);
+        t.frameHooks = detail::frameHooksOf<T>();
         return t;
     }();
     return type;

@@ -106,7 +106,10 @@ ComponentId World::registerComponent(Component& component) {
     return ComponentId::make(key.index, key.generation);
 }
 
-void World::releaseComponentSlot(ComponentId id) { components_.release(id.index()); }
+void World::releaseComponentSlot(ComponentId id) {
+    components_.release(id.index());
+    componentsReleased_ = true;
+}
 
 // --- hierarchy --------------------------------------------------------------
 
@@ -436,23 +439,50 @@ void World::forEachSystem(Hook hook) {
 }
 
 void World::runStarts() {
-    for (std::size_t i = 0; i < updateOrder_.size(); ++i) {
-        Component* c = resolve(updateOrder_[i]);
-        if (!c || !c->live_ || c->started_) continue;
+    // Only components that have not started are looked at: one that starts
+    // (or is gone) leaves the list, one not live yet stays for a later pass.
+    // Starting one can add components (they wait in pendingOrder_), never
+    // remove entries here, so the list is compacted in place.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        const ComponentId id = unstarted_[i];
+        Component* c = resolve(id);
+        if (!c || c->started_) continue;
+        if (!c->live_) {
+            unstarted_[kept++] = id;
+            continue;
+        }
         c->started_ = true;
         c->start();
     }
+    unstarted_.resize(kept);
 }
 
-void World::runPass(void (Component::*hook)()) {
-    for (std::size_t i = 0; i < updateOrder_.size(); ++i) {
-        Component* c = resolve(updateOrder_[i]);
+void World::runPass(const std::vector<ComponentId>& order, void (Component::*hook)()) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Component* c = resolve(order[i]);
         if (c && c->live_ && c->started_) (c->*hook)();
     }
 }
 
+void World::joinPendingComponents() {
+    for (const ComponentId id : pendingOrder_) {
+        const Component* c = resolve(id);
+        if (!c) continue;
+        unstarted_.push_back(id);
+        const std::uint8_t hooks = c->type().frameHooks;
+        if (hooks & kFixedUpdateHook) fixedUpdateOrder_.push_back(id);
+        if (hooks & kUpdateHook) updateOrder_.push_back(id);
+        if (hooks & kLateUpdateHook) lateUpdateOrder_.push_back(id);
+    }
+    pendingOrder_.clear();
+}
+
 void World::compactUpdateOrder() {
-    std::erase_if(updateOrder_, [this](ComponentId id) { return resolve(id) == nullptr; });
+    if (!componentsReleased_) return;
+    componentsReleased_ = false;
+    const auto gone = [this](ComponentId id) { return resolve(id) == nullptr; };
+    for (auto* order : {&fixedUpdateOrder_, &updateOrder_, &lateUpdateOrder_, &unstarted_}) std::erase_if(*order, gone);
 }
 
 void World::runFrame(float realDelta) {
@@ -463,8 +493,7 @@ void World::runFrame(float realDelta) {
     inFrame_ = true;
     const int steps = time_.beginFrame(realDelta);
     // Components added since the last frame take part from this frame on.
-    updateOrder_.insert(updateOrder_.end(), pendingOrder_.begin(), pendingOrder_.end());
-    pendingOrder_.clear();
+    joinPendingComponents();
 
     input_.update(time_.realTime());
     forEachSystem(&WorldSystem::onFrameStart);
@@ -472,18 +501,18 @@ void World::runFrame(float realDelta) {
     for (int s = 0; s < steps; ++s) {
         time_.setInFixedStep(true);
         runStarts();
-        runPass(&Component::fixedUpdate);
+        runPass(fixedUpdateOrder_, &Component::fixedUpdate);
         forEachSystem(&WorldSystem::onPhysicsStep);
         time_.setInFixedStep(false);
     }
 
     forEachSystem(&WorldSystem::onPointerDispatch);
     runStarts();
-    runPass(&Component::update);
+    runPass(updateOrder_, &Component::update);
     forEachSystem(&WorldSystem::onAfterUpdate);
     forEachSystem(&WorldSystem::onFrameTweens);
     forEachSystem(&WorldSystem::onSkeletons);
-    runPass(&Component::lateUpdate);
+    runPass(lateUpdateOrder_, &Component::lateUpdate);
     forEachSystem(&WorldSystem::onAfterLateUpdate);
     runDestroyQueue();
     forEachSystem(&WorldSystem::onRender);

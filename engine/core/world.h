@@ -133,7 +133,8 @@ private:
     void removeComponentNow(Component& component);
 
     void runStarts();
-    void runPass(void (Component::*hook)());
+    void joinPendingComponents();
+    void runPass(const std::vector<ComponentId>& order, void (Component::*hook)());
     void runDestroyQueue();
     void compactUpdateOrder();
     template <class Hook>
@@ -143,8 +144,11 @@ private:
     SlotPool<std::unique_ptr<SceneObject>> objects_;
     SlotPool<Component*> components_;  // components are owned by their objects
     std::vector<SceneObject*> roots_;
-    std::vector<ComponentId> updateOrder_;    // creation order
+    // Creation order. Each pass of the frame goes over the components whose
+    // type has its hook; starts over those that have not started yet.
+    std::vector<ComponentId> fixedUpdateOrder_, updateOrder_, lateUpdateOrder_, unstarted_;
     std::vector<ComponentId> pendingOrder_;   // added this frame, joins next frame
+    bool componentsReleased_ = false;         // since the orders were last cleared of them
     std::vector<ObjectId> destroyObjects_;
     std::vector<ComponentId> destroyComponents_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;

@@ -79,6 +79,41 @@ TEST_F(LifecycleTest, DeactivationTogglesEnableOnceAndNeverRepeatsAwakeOrStart) 
     EXPECT_EQ(take(), (Events{"B.disable", "B.enable", "B.update", "B.late"}));
 }
 
+// Components with some of the frame's hooks: each pass goes over the
+// components whose type has its hook, a hook overridden in a base counts,
+// and a type with no frame hook at all still starts.
+struct UpdateOnly : eng::Component {
+protected:
+    void start() override { events.push_back(object().name() + ".start"); }
+    void update() override { events.push_back(object().name() + ".update"); }
+};
+struct InheritsUpdate : UpdateOnly {};
+struct LateOnly : eng::Component {
+protected:
+    void lateUpdate() override { events.push_back(object().name() + ".late"); }
+};
+struct NoFrameHooks : eng::Component {
+protected:
+    void start() override { events.push_back(object().name() + ".start"); }
+};
+
+TEST_F(LifecycleTest, EachPassGoesOverTheComponentsWhoseTypeHasItsHookInCreationOrder) {
+    EXPECT_EQ(eng::componentType<NoFrameHooks>().frameHooks, 0);
+    EXPECT_EQ(eng::componentType<InheritsUpdate>().frameHooks, eng::kUpdateHook);
+    EXPECT_EQ(eng::componentType<LateOnly>().frameHooks, eng::kLateUpdateHook);
+    EXPECT_EQ(eng::componentType<Recorder2>().frameHooks, eng::kAllFrameHooks);
+    world.createObject("A").addComponent<UpdateOnly>();
+    world.createObject("B").addComponent<LateOnly>();
+    world.createObject("C").addComponent<NoFrameHooks>();
+    world.createObject("D").addComponent<InheritsUpdate>();
+    world.createObject("E").addComponent<Recorder>();
+    take();
+    world.runFrame(1.0f / 60);
+    EXPECT_EQ(take(), (Events{"A.start", "C.start", "D.start", "E.start", "A.update", "D.update", "E.update", "B.late", "E.late"}));
+    world.runFrame(1.0f / 60);
+    EXPECT_EQ(take(), (Events{"A.update", "D.update", "E.update", "B.late", "E.late"}));
+}
+
 TEST_F(LifecycleTest, InactiveAndDisabledComponentsWaitForActivation) {
     auto& a = world.createObject("A");
     a.setActive(false);
