@@ -504,21 +504,20 @@ TEST_F(WindowTest, APictureDrawnSmallGoesUpAtItsShownSizeAndWholeWhenDrawnLarge)
 
     // A little larger (a bounce) it keeps its copy; growing on (a picture
     // popping in), it goes up at the size drawn, and whole at the end.
-    shown.transform().setSizeDelta({48, 24});
-    frame();
-    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 1) << "a fifth larger: the quarter copy serves";
-    shown.transform().setSizeDelta({80, 40});
-    frame();
-    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 2) << "grown to half: up at half";
-    shown.transform().setSizeDelta({96, 48});
-    frame();
-    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 2) << "a fifth larger: the halved copy serves";
-    shown.transform().setSizeDelta({106, 53});
-    frame();
-    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 3) << "grown to two thirds: up at two thirds";
-    shown.transform().setSizeDelta({160, 80});
-    p = frame();
-    EXPECT_EQ(renderer->textures().stats().fullUploads, before + 4) << "drawn whole size: up whole";
+    struct Step {
+        eng::Vec2 size;
+        std::uint64_t uploads;  // since the start
+        const char* what;
+    };
+    for (const Step& step : {Step{{48, 24}, 1, "a fifth larger: the quarter copy serves"},
+                             Step{{80, 40}, 2, "grown to half: up at half"},
+                             Step{{96, 48}, 2, "a fifth larger: the halved copy serves"},
+                             Step{{106, 53}, 3, "grown to two thirds: up at two thirds"},
+                             Step{{160, 80}, 4, "drawn whole size: up whole"}}) {
+        shown.transform().setSizeDelta(step.size);
+        p = frame();
+        EXPECT_EQ(renderer->textures().stats().fullUploads, before + step.uploads) << step.what;
+    }
     EXPECT_TRUE(near(at(p, 20, 40), kRed));
     EXPECT_TRUE(near(at(p, 140, 40), kBlue));
     shown.transform().setSizeDelta({40, 20});
